@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 double movedbyrounding(double x, unsigned pattern)
@@ -35,6 +37,25 @@ double storedrounding(double x)
         return 0;
     const double a = std::fabs(x);
     return std::nextafter(a, INFINITY) - a;
+}
+
+// Half a unit in the 15th significant digit of x when x reads back from
+// its first 15 significant digits (spreadsheets and text files keep 15, and
+// x may have been rounded there when written), -1 when it needs more.
+double writtenrounding(double x)
+{
+    if (x == 0)
+        return 0;
+    if (!std::isfinite(x))
+        return -1;
+    char text[40];
+    const auto [end, error] = std::to_chars(text, text + sizeof text - 1, x, std::chars_format::scientific, 14);
+    double back = 0;
+    if (error != std::errc() || std::from_chars(text, end, back).ptr != end || back != x)
+        return -1;
+    *end = '\0';
+    const char *exponent = std::find(text, end, 'e') + 1;
+    return std::pow(10.0, double(std::strtol(exponent, nullptr, 10) - 14)) / 2;
 }
 
 // The lower median of the present values of v[1..]: a value the data hold
@@ -127,6 +148,31 @@ bool simplestfraction(double low, double high, double &numerator, double &denomi
     return denominator <= 1e6;
 }
 
+// Whether values on no grid would lie on the fitted one by chance less than
+// once in a thousand sets, over tried steps: each distinct multiple but one
+// (the step's own) lands within its bound of a point with a chance of
+// bound / step.
+bool beyondchance(const GridFit &fit, const TarrayD &bound, const std::vector<size_t> &order, size_t tried)
+{
+    std::vector<std::pair<double, double>> multiples; // multiple, chance
+    for (const size_t i : order)
+        if (fit.multiple[i] != 0)
+            multiples.emplace_back(fit.multiple[i], std::min(1.0, bound[i] / fit.step()));
+    std::sort(multiples.begin(), multiples.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    multiples.erase(std::unique(multiples.begin(), multiples.end(),
+                                [](const auto &a, const auto &b) { return a.first == b.first; }),
+                    multiples.end());
+    if (multiples.empty())
+        return false;
+    std::sort(multiples.begin(), multiples.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    double chance = double(tried);
+    for (size_t k = 0; k + 1 < multiples.size(); ++k)
+        chance *= multiples[k].second;
+    return chance <= 1e-3;
+}
+
 // Moves every present value of z[1..] onto the grid that holds them best: of
 // the grids on which each lies within its bound[i] and whose step exceeds
 // four times the largest bound (each value is then within its bound of one
@@ -134,13 +180,19 @@ bool simplestfraction(double low, double high, double &numerator, double &denomi
 // share of their bounds, the coarsest of those alike (a grid of half the step
 // holds them as well). The grids tried are those of the powers of ten and
 // those whose step divides the smallest gap between values told apart into
-// at most gapdivisions parts: thirds, multiples of a root, 64ths beside 1e13
-// (held exactly, and within the rounding of hundredths too) are held by no
-// power of ten the doubles tell apart. On a grid whose step is a whole
+// at most gapdivisions parts, if they hold the values beyond chance (a few
+// tenths beside 1e13 lie on some 123rd as well): thirds, multiples of a
+// root, 64ths beside 1e13 (held exactly, and within the rounding of
+// hundredths too) are held by no power of ten the doubles tell apart. On a grid whose step is a whole
 // multiple of a power of ten the values become the doubles nearest the
 // decimals; whole differences stay as they are. False, with z as it is, when
 // no grid holds the values.
-bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
+//
+// Bounds of the rounding of values written to 15 digits (written) are as
+// wide as the step of many a grid, which every value holds within them: the
+// coarsest grid beyond chance is taken, whose step exceeds twice the largest
+// bound (one point within it), as the simplest fraction it allows.
+bool ontorecordedgrid(TarrayD &z, const TarrayD &bound, bool written)
 {
     constexpr int exactpowers = 22, gapdivisions = 128;
     constexpr double alike = 1e-3;
@@ -159,7 +211,8 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
     // only move them.
     if (std::all_of(order.begin(), order.end(), [&z](size_t i) { return z[i] == std::nearbyint(z[i]); }))
         return true;
-    const auto toldapart = [widest](double step) { return step > 4 * widest; };
+    const double apart = written ? 2 : 4;
+    const auto toldapart = [widest, apart](double step) { return step > apart * widest; };
 
     // Each step tried with the slack of its own rounding: none for a power of
     // ten, that of the gap over its parts for a part of the gap.
@@ -184,11 +237,20 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
 
     GridFit best, fit;
     bool found = false;
-    for (const auto &[guess, slack] : steps)
-        if (fitsgrid(z, bound, order, guess, slack, fit) && (!found || fit.miss < best.miss - alike)) {
+    for (const auto &[guess, slack] : steps) {
+        if (!fitsgrid(z, bound, order, guess, slack, fit))
+            continue;
+        // A step fitted to the values, or any step within written rounding,
+        // must hold them beyond chance.
+        if ((written || slack > 0) && !beyondchance(fit, bound, order, steps.size()))
+            continue;
+        if (written || !found || fit.miss < best.miss - alike) {
             best = fit;
             found = true;
         }
+        if (written)
+            break;
+    }
     if (!found)
         return false;
     if (!best.spread) { // every value within its rounding of the centre
@@ -199,6 +261,15 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
     const double step = best.step();
     if (!toldapart(step))
         return false;
+    // A step that is a simple fraction (a third) as the doubles nearest its
+    // multiples, the same for every variable and offset that holds it.
+    double numerator = 0, denominator = 0;
+    const auto simple = [&] { return best.low > 0 && simplestfraction(best.low, best.high, numerator, denominator); };
+    if (written && simple()) {
+        for (const size_t i : order)
+            z[i] = best.multiple[i] * numerator / denominator;
+        return true;
+    }
     for (int power = int(std::floor(std::log10(best.high))); power >= -exactpowers; --power) {
         const double ten = std::pow(10.0, std::abs(power)), unit = power >= 0 ? ten : 1 / ten;
         if (power > exactpowers)
@@ -212,10 +283,7 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
             return true;
         }
     }
-    // A step that is a simple fraction (a third) as the doubles nearest its
-    // multiples, the same for every variable and offset that holds it.
-    double numerator = 0, denominator = 0;
-    if (best.low > 0 && simplestfraction(best.low, best.high, numerator, denominator)) {
+    if (!written && simple()) {
         for (const size_t i : order)
             z[i] = best.multiple[i] * numerator / denominator;
         return true;
@@ -232,7 +300,8 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
 template <typename Second>
 TarrayD recordeddifference(const TarrayD &a, Second b, bool *ongrid = nullptr)
 {
-    TarrayD z(a.size(), 0.0), bound(a.size(), 0.0);
+    TarrayD z(a.size(), 0.0), bound(a.size(), 0.0), writtenbound(a.size(), 0.0);
+    bool written = true;
     for (size_t i = 1; i < a.size(); ++i) {
         const double second = b(i);
         if (ismissing(a[i]) || ismissing(second)) {
@@ -241,8 +310,11 @@ TarrayD recordeddifference(const TarrayD &a, Second b, bool *ongrid = nullptr)
         }
         z[i] = a[i] - second;
         bound[i] = (storedrounding(a[i]) + storedrounding(second)) / 2 + storedrounding(z[i]);
+        const double first = writtenrounding(a[i]), other = writtenrounding(second);
+        written = written && first >= 0 && other >= 0;
+        writtenbound[i] = std::max(first + other + storedrounding(z[i]), bound[i]);
     }
-    const bool held = ontorecordedgrid(z, bound);
+    const bool held = (written && ontorecordedgrid(z, writtenbound, true)) || ontorecordedgrid(z, bound, false);
     if (ongrid)
         *ongrid = held;
     return z;

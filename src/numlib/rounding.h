@@ -35,7 +35,12 @@
 // differences stay as they are. When no grid holds them, the differences
 // stay as they are: values on no grid are taken as stored. Missing values
 // stay missing. ongrid, when given, tells whether a grid held them (or all
-// were within their rounding of the centre, or whole).
+// were within their rounding of the centre, or whole). When every value
+// reads back from 15 significant digits (as spreadsheets and text files
+// write them), each may have been rounded there, and the grid is fitted
+// within half a unit of that digit: the coarsest grid the values could not
+// hold by chance (thirds written 1e9 + 0.33333 or 1e13 + 0.3 are thirds),
+// else the grid of their stored rounding as above.
 TarrayD recordedvalues(const TarrayD &v, bool *ongrid = nullptr);
 // a[i] - b[i] (or a[i] - b) on their grid, missing where either is: the
 // differences of pairs, or of values from a typed value.
