@@ -28,7 +28,9 @@
 // values (half a unit in the last place of each of the two, a unit in that
 // of their difference), whose step exceeds four times the widest such
 // rounding (so that a value has one nearest point), and which they miss by
-// the least share of that rounding, the coarsest of such grids alike. On a
+// the least share of that rounding, the coarsest of such grids alike (a
+// step fitted to the values, where a power of ten holds them too, only if
+// they could not lie on it by chance). On a
 // decimal step they become the doubles nearest the decimals, on a simple
 // fraction (a third) the doubles nearest its multiples, so that every
 // variable and offset holding the same grid gives the same doubles; whole

@@ -2,13 +2,12 @@
 // recorded, by hand.
 #include "numlib/classictests.h"
 #include "numlib/rounding.h"
+#include "tiedtenths.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace rounding_test {
 
@@ -113,16 +112,12 @@ TEST(Rounding, RecordedValuesOnAnyGridAreMultiplesOfItsStep)
 // exactly, not moved onto hundredths.
 TEST(Rounding, ValuesWrittenTo15DigitsAreOnTheirGrid)
 {
-    const auto written = [](double x) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.15g", x);
-        return std::strtod(text, nullptr);
-    };
+    using tiedtenths::writtento15digits;
     const double thirds[] = {2, 5, 0, 3, 7, 4, 2, 11, 9, 1, 6, 8};
     for (const double offset : {0.0, 1e9, 3.3e9, 1e13, -7.3e8}) {
         TarrayD v{0}, expected{0};
         for (const double k : thirds) {
-            v.push_back(written(offset + k / 3));
+            v.push_back(writtento15digits(offset + k / 3));
             expected.push_back((k - 4) / 3);
         }
         EXPECT_EQ(recordedvalues(v), expected) << offset;
@@ -131,7 +126,7 @@ TEST(Rounding, ValuesWrittenTo15DigitsAreOnTheirGrid)
     for (const double offset : {0.0, 1e9, 1e13}) {
         TarrayD v{0};
         for (const double k : roots)
-            v.push_back(written(offset + k * std::sqrt(2.0)));
+            v.push_back(writtento15digits(offset + k * std::sqrt(2.0)));
         const TarrayD r = recordedvalues(v);
         const double unit = r[2] / (14 - 7);
         EXPECT_NEAR(unit, std::sqrt(2.0), 1e-2) << offset;
@@ -149,9 +144,11 @@ TEST(Rounding, ValuesWrittenTo15DigitsAreOnTheirGrid)
 
 // Values written to 15 digits whose grid is that of their decimals stay on
 // it: five random decimals beside 1e9 (a unit of 1e-5, as wide as their
-// written rounding) lie within it of many a coarser grid, and a few tenths
-// beside 1e13 (.3, .7, 1.0, 1.3, 2.0) on thirds, by chance; recorded, they
-// are the doubles nearest the decimal differences (by hand).
+// written rounding) lie within it of many a coarser grid, a few tenths
+// beside 1e13 (.3, .7, 1.0, 1.3, 2.0) on thirds, by chance, and so do
+// sixteen tenths differences from their centre, within the rounding of two
+// written values (0.1), when each may take its own; recorded, they are the
+// doubles nearest the decimal differences (by hand).
 TEST(Rounding, WrittenDecimalsOnNoCoarserGridStayDecimals)
 {
     const double fifths[] = {12345, 67891, 3, 50217, 99990, 24681, 70003, 41112};
@@ -166,6 +163,13 @@ TEST(Rounding, WrittenDecimalsOnNoCoarserGridStayDecimals)
     for (const double k : tenths) {
         v.push_back(1e13 + k / 10);
         expected.push_back((k - 10) / 10);
+    }
+    EXPECT_EQ(recordedvalues(v), expected);
+    const double nearthirds[] = {-10, -9, -7, -6, -4, -3, -1, 0, 1, 3, 4, 6, 7, 9, 10, 11};
+    v = expected = {0};
+    for (const double k : nearthirds) {
+        v.push_back(1e13 + (k + 20) / 10);
+        expected.push_back(k / 10);
     }
     EXPECT_EQ(recordedvalues(v), expected);
 }

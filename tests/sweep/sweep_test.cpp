@@ -749,6 +749,56 @@ std::vector<const MenuCommand *> sweptCommands()
     return out;
 }
 
+// Whole numbers of thirds and of steps of the root of 2, written to 15
+// digits as a spreadsheet keeps them (0.333333333333333, 1000000000.33333,
+// 10000000000000.3): pairs whose differences tie in size and groups whose
+// sums tie, near 0, beside 1e9 and beside 1e13. Sums of such values split as
+// decimals (.33333 + .33333 is not .66667); the tests with ties, their exact
+// and permutation p above all, must come out alike on all three.
+std::vector<Fixture> writtenGridFixtures()
+{
+    static const std::vector<QString> tiedCommands = {
+        "Univariate > One-sample tests (t, Wilcoxon, single-case)",
+        "Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)",
+        "Univariate > Two-sample tests > Two-sample paired tests",
+        "Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)",
+        "Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests",
+        "Univariate > Correlation",
+        "Multivariate > Tests > One-way PERMANOVA",
+        "Multivariate > Tests > Mantel test",
+        "Multivariate > Tests > Paired Hotelling",
+    };
+    const auto written = [](double k, double step) { return QString::number(k * step, 'g', 15); };
+    const std::vector<Twin> far = offsetTwins("Plus1e9", 1e9, "Plus1e13", 1e13);
+    // Beside 1e13 thirds keep one decimal (.3, .7), and twelve differences of
+    // two such values could be tenths as well: the thirds' pairs go beside
+    // -7.3e8 instead.
+    const std::vector<Twin> near = offsetTwins("Plus1e9", 1e9, "Minus73e7", -7.3e8);
+    std::vector<std::vector<Fixture>> families;
+    for (const auto &[name, step] : {std::pair{"Thirds", 1.0 / 3}, std::pair{"RootSteps", std::sqrt(2.0)}}) {
+        // Twelve pairs, the differences 1, -1, 1, 2, ... steps.
+        families.push_back(family(std::string("Written") + name + "Pairs", [&, step = step](const Scale &s) {
+            static const int a[12] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7};
+            static const int d[12] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
+            return numeric(12, 2, [&](int r, int c) { return s(written(a[r] + (c == 1 ? d[r] : 0), step)); });
+        }, step < 1 ? near : far));
+        // Three groups of four, the first two of equal sums (48 steps).
+        families.push_back(family(std::string("Written") + name + "Groups", [&, step = step](const Scale &s) {
+            static const int v[12] = {6, 18, 3, 21, 17, 7, 5, 19, 24, 29, 22, 26};
+            return withGroups(12, 1, [&](int r, int) { return s(written(v[r], step)); }, {"Group"},
+                              [](int r, int) { return QString(QChar('a' + r / 4)); });
+        }, far));
+    }
+    std::vector<Fixture> all;
+    for (std::vector<Fixture> &f : families)
+        for (Fixture &twin : f) {
+            twin.dataOnly = true;
+            twin.commands = tiedCommands;
+            all.push_back(twin);
+        }
+    return all;
+}
+
 std::vector<Fixture> fixtures()
 {
     const QStringList four(4, QStringLiteral("-"));
@@ -778,6 +828,8 @@ std::vector<Fixture> fixtures()
         all.push_back(f);
     }
     for (Fixture &f : measuredFixtures())
+        all.push_back(f);
+    for (Fixture &f : writtenGridFixtures())
         all.push_back(f);
     all.push_back({"Random1000x50", randomTable(1000, 50), true});
     return all;
