@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace rounding_test {
 
@@ -147,8 +148,9 @@ TEST(Rounding, ValuesWrittenTo15DigitsAreOnTheirGrid)
 // written rounding) lie within it of many a coarser grid, a few tenths
 // beside 1e13 (.3, .7, 1.0, 1.3, 2.0) on thirds, by chance, and so do
 // sixteen tenths differences from their centre, within the rounding of two
-// written values (0.1), when each may take its own; recorded, they are the
-// doubles nearest the decimal differences (by hand).
+// written values (0.1), when each may take its own, and fifteen whose
+// thirds' misses of +-0.067 no one rounding of the centre explains; recorded,
+// they are the doubles nearest the decimal differences (by hand).
 TEST(Rounding, WrittenDecimalsOnNoCoarserGridStayDecimals)
 {
     const double fifths[] = {12345, 67891, 3, 50217, 99990, 24681, 70003, 41112};
@@ -166,12 +168,16 @@ TEST(Rounding, WrittenDecimalsOnNoCoarserGridStayDecimals)
     }
     EXPECT_EQ(recordedvalues(v), expected);
     const double nearthirds[] = {-10, -9, -7, -6, -4, -3, -1, 0, 1, 3, 4, 6, 7, 9, 10, 11};
-    v = expected = {0};
-    for (const double k : nearthirds) {
-        v.push_back(1e13 + (k + 20) / 10);
-        expected.push_back(k / 10);
+    const double splitthirds[] = {-24, -20, -16, -13, -10, -6, -3, 0, 4, 6, 10, 14, 16, 20, 24};
+    for (const auto &set : {std::vector<double>(std::begin(nearthirds), std::end(nearthirds)),
+                            std::vector<double>(std::begin(splitthirds), std::end(splitthirds))}) {
+        v = expected = {0};
+        for (const double k : set) {
+            v.push_back(1e13 + (k + 50) / 10);
+            expected.push_back(k / 10);
+        }
+        EXPECT_EQ(recordedvalues(v), expected);
     }
-    EXPECT_EQ(recordedvalues(v), expected);
 }
 
 // The differences of pairs of tenths beside 3.7e7 and from a typed value:

@@ -214,7 +214,7 @@ TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
 // 1e9, 3.3e9 and -7.3e8: the differences 1, -3, -2, 5, -4, 4, 4, 1 tie as
 // the whole numbers do, W 23 and the exact p of the 256 sign patterns of the
 // mid-ranks 132/256 (enumeration over exact fractions, Python itertools).
-// Recorded as decimals the ties split (W 21, p 0.67188 beside 1e9). Beside
+// Recorded as decimals the ties split (W 22.5 beside 1e9). Beside
 // 1e13 (one decimal) eight thirds differences hold no grid beyond chance.
 TEST(Wilcoxon, DifferencesWrittenTo15DigitsTieAsTheirGridDoes)
 {
