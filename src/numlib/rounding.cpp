@@ -162,11 +162,11 @@ struct Band {
 };
 
 // Whether values on no grid would lie on the fitted one by chance less than
-// once in a hundred sets, over all steps tried (far less, as simulated): each distinct multiple lands
-// within its own rounding of its point, anywhere in the reach of the steps
-// still open, with a chance of that room over the step; the multiples fitted
-// are not counted (that of a step taken from a gap, and a written shared
-// rounding's).
+// once in a hundred sets, over all steps tried (far less, as simulated):
+// each distinct multiple lands within its own rounding of its point,
+// anywhere in the reach of the steps still open, with a chance of that room
+// over the step; the multiples fitted are not counted (that of a step taken
+// from a gap, and a written shared rounding's).
 bool beyondchance(const GridFit &fit, const Band &band, const std::vector<size_t> &order, double slack, size_t tried)
 {
     std::vector<std::pair<double, double>> multiples; // multiple, chance
@@ -206,7 +206,10 @@ bool sharedshift(const GridFit &fit, const TarrayD &z, const Band &band, const s
     double low = fit.low, high = fit.high;
     for (int k = 0; k < 100 && low < high; ++k) {
         const double a = low + (high - low) / 3, b = high - (high - low) / 3;
-        (apart(a) < apart(b) ? high : low) = apart(a) < apart(b) ? b : a;
+        if (apart(a) < apart(b))
+            high = b;
+        else
+            low = a;
     }
     return apart((low + high) / 2) <= 0;
 }
