@@ -219,15 +219,16 @@ bool sharedshift(const GridFit &fit, const TarrayD &z, const Band &band, const s
 // four times the largest bound (each value is then within its bound of one
 // point and three times that from any other), the one they miss by the least
 // share of their bounds, the coarsest of those alike (a grid of half the step
-// holds them as well). The grids tried are those of the powers of ten and
-// those whose step divides the smallest gap between values told apart into
-// at most gapdivisions parts, if they hold the values beyond chance (a few
-// tenths beside 1e13 lie on some 123rd as well): thirds, multiples of a
-// root, 64ths beside 1e13 (held exactly, and within the rounding of
-// hundredths too) are held by no power of ten the doubles tell apart. On a grid whose step is a whole
-// multiple of a power of ten the values become the doubles nearest the
-// decimals; whole differences stay as they are. False, with z as it is, when
-// no grid holds the values.
+// holds them as well). The grids tried are those of the powers of ten, of
+// small parts of them (a third, a 64th) and those whose step divides the
+// smallest gap between values told apart into at most gapdivisions parts;
+// beside a power of ten that holds the values, the others only if they hold
+// them beyond chance (a few tenths beside 1e13 lie on some 123rd as well):
+// thirds, multiples of a root, 64ths beside 1e13 (held exactly, and within
+// the rounding of hundredths too) are held by no power of ten the doubles
+// tell apart. On a grid whose step is a whole multiple of a power of ten the
+// values become the doubles nearest the decimals; whole differences stay as
+// they are. False, with z as it is, when no grid holds the values.
 //
 // Bounds of the rounding of values written to 15 digits (written) are as
 // wide as the step of many a grid, which every value holds within them: the
