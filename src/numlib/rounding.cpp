@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 double movedbyrounding(double x, unsigned pattern)
@@ -37,6 +39,25 @@ double storedrounding(double x)
     return std::nextafter(a, INFINITY) - a;
 }
 
+// Half a unit in the 15th significant digit of x when x reads back from
+// its first 15 significant digits (spreadsheets and text files keep 15, and
+// x may have been rounded there when written), -1 when it needs more.
+double writtenrounding(double x)
+{
+    if (x == 0)
+        return 0;
+    if (!std::isfinite(x))
+        return -1;
+    char text[40];
+    const auto [end, error] = std::to_chars(text, text + sizeof text - 1, x, std::chars_format::scientific, 14);
+    double back = 0;
+    if (error != std::errc() || std::from_chars(text, end, back).ptr != end || back != x)
+        return -1;
+    *end = '\0';
+    const char *exponent = std::find(text, end, 'e') + 1;
+    return std::pow(10.0, double(std::strtol(exponent, nullptr, 10) - 14)) / 2;
+}
+
 // The lower median of the present values of v[1..]: a value the data hold
 // in their middle (0 when none is present).
 double heldcentre(const TarrayD &v)
@@ -60,7 +81,9 @@ bool gridvalue(double z) { return !ismissing(z) && std::isfinite(z); }
 // (from low to high), whether any multiple is not 0, and the largest share
 // of its bound by which a value misses the middle of those steps.
 struct GridFit {
-    std::vector<double> multiple;
+    // reach[i]: how far the steps still open when value i was read moved its
+    // multiple's point (the room a value on no grid had to land on one).
+    std::vector<double> multiple, reach;
     double low = 0, high = 0, miss = 0;
     bool spread = false;
     double step() const { return (low + high) / 2; }
@@ -76,6 +99,7 @@ bool fitsgrid(const TarrayD &z, const TarrayD &bound, const std::vector<size_t> 
     // The multiples' store is kept from one step tried to the next: a table's
     // columns try a few hundred steps each.
     fit.multiple.assign(z.size(), 0.0);
+    fit.reach.assign(z.size(), 0.0);
     fit.miss = 0;
     fit.spread = false;
     fit.low = guess - slack;
@@ -88,6 +112,7 @@ bool fitsgrid(const TarrayD &z, const TarrayD &bound, const std::vector<size_t> 
             continue;
         }
         const double a = (z[i] - bound[i]) / k, b = (z[i] + bound[i]) / k;
+        fit.reach[i] = std::fabs(k) * (fit.high - fit.low);
         fit.low = std::max(fit.low, std::min(a, b));
         fit.high = std::min(fit.high, std::max(a, b));
         if (!(fit.low <= fit.high))
@@ -127,21 +152,92 @@ bool simplestfraction(double low, double high, double &numerator, double &denomi
     return denominator <= 1e6;
 }
 
+// The rounding the values z[i] carry, within bound[i] of what they record:
+// shared is the part of every bound that a value they were all taken from
+// (a centre) adds alike; whether they were written to 15 digits.
+struct Band {
+    TarrayD bound;
+    double shared = 0;
+    bool written = false;
+};
+
+// Whether values on no grid would lie on the fitted one by chance less than
+// once in a hundred sets, over all steps tried (far less, as simulated):
+// each distinct multiple lands within its own rounding of its point,
+// anywhere in the reach of the steps still open, with a chance of that room
+// over the step; the multiples fitted are not counted (that of a step taken
+// from a gap, and a written shared rounding's).
+bool beyondchance(const GridFit &fit, const Band &band, const std::vector<size_t> &order, double slack, size_t tried)
+{
+    std::vector<std::pair<double, double>> multiples; // multiple, chance
+    for (const size_t i : order)
+        if (fit.multiple[i] != 0)
+            multiples.emplace_back(fit.multiple[i],
+                                   std::min(1.0, (fit.reach[i] + 2 * (band.bound[i] - band.shared)) / fit.step()));
+    std::stable_sort(multiples.begin(), multiples.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    multiples.erase(std::unique(multiples.begin(), multiples.end(),
+                                [](const auto &a, const auto &b) { return a.first == b.first; }),
+                    multiples.end());
+    const size_t fitted = (slack > 0 ? 1 : 0) + (band.written && band.shared > 0 ? 1 : 0);
+    if (multiples.size() <= fitted)
+        return false;
+    std::sort(multiples.begin(), multiples.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    double chance = double(tried);
+    for (size_t k = 0; k + fitted < multiples.size(); ++k)
+        chance *= multiples[k].second;
+    return chance <= 1e-2;
+}
+
+// Whether one step among those fitted and one shift of all values within
+// the shared rounding put each within its own of its point: the gap between
+// the shifts each value allows, a convex function of the step, is searched
+// for its least.
+bool sharedshift(const GridFit &fit, const TarrayD &z, const Band &band, const std::vector<size_t> &order)
+{
+    const auto apart = [&](double step) {
+        double low = -band.shared, high = band.shared;
+        for (const size_t i : order) {
+            const double own = band.bound[i] - band.shared, away = fit.multiple[i] * step - z[i];
+            low = std::max(low, away - own);
+            high = std::min(high, away + own);
+        }
+        return low - high;
+    };
+    double low = fit.low, high = fit.high;
+    for (int k = 0; k < 100 && low < high; ++k) {
+        const double a = low + (high - low) / 3, b = high - (high - low) / 3;
+        if (apart(a) < apart(b))
+            high = b;
+        else
+            low = a;
+    }
+    return apart((low + high) / 2) <= 0;
+}
+
 // Moves every present value of z[1..] onto the grid that holds them best: of
 // the grids on which each lies within its bound[i] and whose step exceeds
 // four times the largest bound (each value is then within its bound of one
 // point and three times that from any other), the one they miss by the least
 // share of their bounds, the coarsest of those alike (a grid of half the step
-// holds them as well). The grids tried are those of the powers of ten and
-// those whose step divides the smallest gap between values told apart into
-// at most gapdivisions parts: thirds, multiples of a root, 64ths beside 1e13
-// (held exactly, and within the rounding of hundredths too) are held by no
-// power of ten the doubles tell apart. On a grid whose step is a whole
-// multiple of a power of ten the values become the doubles nearest the
-// decimals; whole differences stay as they are. False, with z as it is, when
-// no grid holds the values.
-bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
+// holds them as well). The grids tried are those of the powers of ten, of
+// small parts of them (a third, a 64th) and those whose step divides the
+// smallest gap between values told apart into at most gapdivisions parts;
+// beside a power of ten that holds the values, the others only if they hold
+// them beyond chance (a few tenths beside 1e13 lie on some 123rd as well):
+// thirds, multiples of a root, 64ths beside 1e13 (held exactly, and within
+// the rounding of hundredths too) are held by no power of ten the doubles
+// tell apart. On a grid whose step is a whole multiple of a power of ten the
+// values become the doubles nearest the decimals; whole differences stay as
+// they are. False, with z as it is, when no grid holds the values.
+//
+// Bounds of the rounding of values written to 15 digits (written) are as
+// wide as the step of many a grid, which every value holds within them: the
+// coarsest grid beyond chance is taken, whose step exceeds twice the largest
+// bound (one point within it), as the simplest fraction it allows.
+bool ontorecordedgrid(TarrayD &z, const Band &band)
 {
+    const TarrayD &bound = band.bound;
+    const bool written = band.written;
     constexpr int exactpowers = 22, gapdivisions = 128;
     constexpr double alike = 1e-3;
     std::vector<size_t> order;
@@ -159,16 +255,29 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
     // only move them.
     if (std::all_of(order.begin(), order.end(), [&z](size_t i) { return z[i] == std::nearbyint(z[i]); }))
         return true;
-    const auto toldapart = [widest](double step) { return step > 4 * widest; };
+    const double apart = written ? 2 : 4;
+    const auto toldapart = [widest, apart](double step) { return step > apart * widest; };
 
     // Each step tried with the slack of its own rounding: none for a power of
-    // ten, that of the gap over its parts for a part of the gap.
-    std::vector<std::pair<double, double>> steps;
-    for (int power = std::min(int(std::floor(std::log10(largest))), exactpowers); power >= -exactpowers; --power) {
+    // ten or a small part of one (a third, a 32nd), that of the gap over its
+    // parts for a part of the gap. Values hold too little of their rounding
+    // for a step fitted to them to tell beyond chance: a third or a 64th is
+    // tried as it is.
+    struct Step {
+        double guess, slack;
+        bool decimal;
+    };
+    std::vector<Step> steps;
+    const int top = std::min(int(std::floor(std::log10(largest))), exactpowers);
+    for (int power = std::min(top + 1, exactpowers); power >= -exactpowers; --power) {
         const double ten = std::pow(10.0, std::abs(power)), step = power >= 0 ? ten : 1 / ten;
         if (!toldapart(step))
             break;
-        steps.emplace_back(step, 0.0);
+        if (power <= top)
+            steps.push_back({step, 0, true});
+        for (const int parts : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 16, 32, 64, 128})
+            if (toldapart(step / parts))
+                steps.push_back({step / parts, 0, false});
     }
     std::vector<double> sorted;
     for (const size_t i : order)
@@ -179,16 +288,30 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
         if (sorted[i] - sorted[i - 1] > 2 * widest)
             gap = std::min(gap, sorted[i] - sorted[i - 1]);
     for (int k = 1; k <= gapdivisions && std::isfinite(gap) && toldapart(gap / k); ++k)
-        steps.emplace_back(gap / k, 2 * widest / k);
-    std::sort(steps.begin(), steps.end(), std::greater<>());
+        steps.push_back({gap / k, 2 * widest / k, false});
+    std::stable_sort(steps.begin(), steps.end(), [](const Step &a, const Step &b) { return a.guess > b.guess; });
 
     GridFit best, fit;
+    // Beside a power of ten that holds the values, any other step must hold
+    // them beyond chance, as must any step within written rounding.
+    const bool decimal = std::any_of(steps.begin(), steps.end(), [&](const Step &step) {
+        return step.decimal && fitsgrid(z, bound, order, step.guess, 0, fit);
+    });
     bool found = false;
-    for (const auto &[guess, slack] : steps)
-        if (fitsgrid(z, bound, order, guess, slack, fit) && (!found || fit.miss < best.miss - alike)) {
+    for (const auto &[guess, slack, ten] : steps) {
+        if (!fitsgrid(z, bound, order, guess, slack, fit))
+            continue;
+        if ((written || (!ten && decimal)) && !beyondchance(fit, band, order, slack, steps.size()))
+            continue;
+        if (written && !sharedshift(fit, z, band, order))
+            continue;
+        if (written || !found || fit.miss < best.miss - alike) {
             best = fit;
             found = true;
         }
+        if (written)
+            break;
+    }
     if (!found)
         return false;
     if (!best.spread) { // every value within its rounding of the centre
@@ -199,6 +322,15 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
     const double step = best.step();
     if (!toldapart(step))
         return false;
+    // A step that is a simple fraction (a third) as the doubles nearest its
+    // multiples, the same for every variable and offset that holds it.
+    double numerator = 0, denominator = 0;
+    const auto simple = [&] { return best.low > 0 && simplestfraction(best.low, best.high, numerator, denominator); };
+    if (written && simple()) {
+        for (const size_t i : order)
+            z[i] = best.multiple[i] * numerator / denominator;
+        return true;
+    }
     for (int power = int(std::floor(std::log10(best.high))); power >= -exactpowers; --power) {
         const double ten = std::pow(10.0, std::abs(power)), unit = power >= 0 ? ten : 1 / ten;
         if (power > exactpowers)
@@ -212,10 +344,7 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
             return true;
         }
     }
-    // A step that is a simple fraction (a third) as the doubles nearest its
-    // multiples, the same for every variable and offset that holds it.
-    double numerator = 0, denominator = 0;
-    if (best.low > 0 && simplestfraction(best.low, best.high, numerator, denominator)) {
+    if (!written && simple()) {
         for (const size_t i : order)
             z[i] = best.multiple[i] * numerator / denominator;
         return true;
@@ -230,9 +359,10 @@ bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
 // double misses what was recorded), the difference a unit in its own (its
 // rounding, and that of values formed before they were stored).
 template <typename Second>
-TarrayD recordeddifference(const TarrayD &a, Second b, bool *ongrid = nullptr)
+TarrayD recordeddifference(const TarrayD &a, Second b, bool common, bool *ongrid = nullptr)
 {
-    TarrayD z(a.size(), 0.0), bound(a.size(), 0.0);
+    TarrayD z(a.size(), 0.0);
+    Band stored{TarrayD(a.size(), 0.0)}, written{TarrayD(a.size(), 0.0), 0, true};
     for (size_t i = 1; i < a.size(); ++i) {
         const double second = b(i);
         if (ismissing(a[i]) || ismissing(second)) {
@@ -240,9 +370,16 @@ TarrayD recordeddifference(const TarrayD &a, Second b, bool *ongrid = nullptr)
             continue;
         }
         z[i] = a[i] - second;
-        bound[i] = (storedrounding(a[i]) + storedrounding(second)) / 2 + storedrounding(z[i]);
+        const double first = writtenrounding(a[i]), other = writtenrounding(second);
+        written.written = written.written && first >= 0 && other >= 0;
+        stored.bound[i] = (storedrounding(a[i]) + storedrounding(second)) / 2 + storedrounding(z[i]);
+        written.bound[i] = std::max(first + other + storedrounding(z[i]), stored.bound[i]);
+        if (common) {
+            stored.shared = storedrounding(second) / 2;
+            written.shared = std::max(other, stored.shared);
+        }
     }
-    const bool held = ontorecordedgrid(z, bound);
+    const bool held = (written.written && ontorecordedgrid(z, written)) || ontorecordedgrid(z, stored);
     if (ongrid)
         *ongrid = held;
     return z;
@@ -253,7 +390,7 @@ TarrayD recordeddifference(const TarrayD &a, Second b, bool *ongrid = nullptr)
 TarrayD recordedvalues(const TarrayD &v, bool *ongrid)
 {
     const double centre = heldcentre(v);
-    const TarrayD z = recordeddifference(v, [centre](size_t) { return centre; }, ongrid);
+    const TarrayD z = recordeddifference(v, [centre](size_t) { return centre; }, true, ongrid);
     // Values so far apart that a difference passes the largest double
     // (near -1e308 and 1e308) are taken as they are.
     for (size_t i = 1; i < v.size(); ++i)
@@ -267,12 +404,12 @@ TarrayD recordedvalues(const TarrayD &v, bool *ongrid)
 
 TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b)
 {
-    return recordeddifference(a, [&b](size_t i) { return i < b.size() ? b[i] : missingcode; });
+    return recordeddifference(a, [&b](size_t i) { return i < b.size() ? b[i] : missingcode; }, false);
 }
 
 TarrayD recordeddifferences(const TarrayD &a, double b)
 {
-    return recordeddifference(a, [b](size_t) { return b; });
+    return recordeddifference(a, [b](size_t) { return b; }, true);
 }
 
 TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid)

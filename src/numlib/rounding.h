@@ -28,14 +28,21 @@
 // values (half a unit in the last place of each of the two, a unit in that
 // of their difference), whose step exceeds four times the widest such
 // rounding (so that a value has one nearest point), and which they miss by
-// the least share of that rounding, the coarsest of such grids alike. On a
+// the least share of that rounding, the coarsest of such grids alike (a
+// step fitted to the values, where a power of ten holds them too, only if
+// they could not lie on it by chance). On a
 // decimal step they become the doubles nearest the decimals, on a simple
 // fraction (a third) the doubles nearest its multiples, so that every
 // variable and offset holding the same grid gives the same doubles; whole
 // differences stay as they are. When no grid holds them, the differences
 // stay as they are: values on no grid are taken as stored. Missing values
 // stay missing. ongrid, when given, tells whether a grid held them (or all
-// were within their rounding of the centre, or whole).
+// were within their rounding of the centre, or whole). When every value
+// reads back from 15 significant digits (as spreadsheets and text files
+// write them), each may have been rounded there, and the grid is fitted
+// within half a unit of that digit: the coarsest grid the values could not
+// hold by chance (thirds written 1e9 + 0.33333 or 1e13 + 0.3 are thirds),
+// else the grid of their stored rounding as above.
 TarrayD recordedvalues(const TarrayD &v, bool *ongrid = nullptr);
 // a[i] - b[i] (or a[i] - b) on their grid, missing where either is: the
 // differences of pairs, or of values from a typed value.

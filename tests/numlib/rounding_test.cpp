@@ -2,11 +2,13 @@
 // recorded, by hand.
 #include "numlib/classictests.h"
 #include "numlib/rounding.h"
+#include "tiedtenths.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace rounding_test {
 
@@ -98,6 +100,83 @@ TEST(Rounding, RecordedValuesOnAnyGridAreMultiplesOfItsStep)
             expected.push_back(x / 32);
         }
         EXPECT_EQ(recordedvalues(v), expected) << offset;
+    }
+}
+
+// Values as a spreadsheet or text file writes them, to 15 significant
+// digits: thirds beside 1e9 read 1000000000.33333 and .66667, beside 1e13
+// .3 and .7, whose sums split as decimals (.33333 + .33333 is not .66667).
+// Written so, near 0 and at every offset, the thirds k of 3 are recorded as
+// the doubles nearest (k - 4) / 3 (4 their lower median, by hand), the same
+// doubles everywhere; steps of the root of 2 (k up to 20) as whole multiples
+// of one step near it. 64ths beside 1e13 need 17 digits and are held
+// exactly, not moved onto hundredths.
+TEST(Rounding, ValuesWrittenTo15DigitsAreOnTheirGrid)
+{
+    using tiedtenths::writtento15digits;
+    const double thirds[] = {2, 5, 0, 3, 7, 4, 2, 11, 9, 1, 6, 8};
+    for (const double offset : {0.0, 1e9, 3.3e9, 1e13, -7.3e8}) {
+        TarrayD v{0}, expected{0};
+        for (const double k : thirds) {
+            v.push_back(writtento15digits(offset + k / 3));
+            expected.push_back((k - 4) / 3);
+        }
+        EXPECT_EQ(recordedvalues(v), expected) << offset;
+    }
+    const double roots[] = {3, 14, 0, 7, 20, 9, 1, 17, 5, 12};
+    for (const double offset : {0.0, 1e9, 1e13}) {
+        TarrayD v{0};
+        for (const double k : roots)
+            v.push_back(writtento15digits(offset + k * std::sqrt(2.0)));
+        const TarrayD r = recordedvalues(v);
+        const double unit = r[2] / (14 - 7);
+        EXPECT_NEAR(unit, std::sqrt(2.0), 1e-2) << offset;
+        for (size_t i = 1; i < r.size(); ++i)
+            EXPECT_DOUBLE_EQ(r[i], (roots[i - 1] - 7) * unit) << offset << " " << i;
+    }
+    const double sixtyfourths[] = {9, -31, 0, -7, 45, 1, -1, 17};
+    TarrayD v{0}, expected{0};
+    for (const double k : sixtyfourths) {
+        v.push_back(1e13 + k / 64);
+        expected.push_back(k / 64);
+    }
+    EXPECT_EQ(recordedvalues(v), expected);
+}
+
+// Values written to 15 digits whose grid is that of their decimals stay on
+// it: five random decimals beside 1e9 (a unit of 1e-5, as wide as their
+// written rounding) lie within it of many a coarser grid, a few tenths
+// beside 1e13 (.3, .7, 1.0, 1.3, 2.0) on thirds, by chance, and so do
+// sixteen tenths differences from their centre, within the rounding of two
+// written values (0.1), when each may take its own, and fifteen whose
+// thirds' misses of +-0.067 no one rounding of the centre explains; recorded,
+// they are the doubles nearest the decimal differences (by hand).
+TEST(Rounding, WrittenDecimalsOnNoCoarserGridStayDecimals)
+{
+    const double fifths[] = {12345, 67891, 3, 50217, 99990, 24681, 70003, 41112};
+    TarrayD v{0}, expected{0};
+    for (const double k : fifths) {
+        v.push_back(1e9 + k / 1e5);
+        expected.push_back((k - 41112) / 1e5);
+    }
+    EXPECT_EQ(recordedvalues(v), expected);
+    const double tenths[] = {3, 10, 7, 20, 13};
+    v = expected = {0};
+    for (const double k : tenths) {
+        v.push_back(1e13 + k / 10);
+        expected.push_back((k - 10) / 10);
+    }
+    EXPECT_EQ(recordedvalues(v), expected);
+    const double nearthirds[] = {-10, -9, -7, -6, -4, -3, -1, 0, 1, 3, 4, 6, 7, 9, 10, 11};
+    const double splitthirds[] = {-24, -20, -16, -13, -10, -6, -3, 0, 4, 6, 10, 14, 16, 20, 24};
+    for (const auto &set : {std::vector<double>(std::begin(nearthirds), std::end(nearthirds)),
+                            std::vector<double>(std::begin(splitthirds), std::end(splitthirds))}) {
+        v = expected = {0};
+        for (const double k : set) {
+            v.push_back(1e13 + (k + 50) / 10);
+            expected.push_back(k / 10);
+        }
+        EXPECT_EQ(recordedvalues(v), expected);
     }
 }
 

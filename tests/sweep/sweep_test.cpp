@@ -778,6 +778,62 @@ std::vector<const MenuCommand *> sweptCommands()
     return out;
 }
 
+// Whole numbers of thirds and of steps of the root of 2, written to 15
+// digits as a spreadsheet keeps them (0.333333333333333, 1000000000.33333,
+// 10000000000000.3): pairs whose differences tie in size and groups whose
+// sums tie, near 0 and beside 1e9, -7.3e8, 3.3e9 and 1e13. Sums of such values split
+// as decimals (.33333 + .33333 is not .66667); the tests with ties, their
+// exact and permutation p above all, must come out alike.
+//
+// Beside 1e13 they keep one decimal: twelve differences of two such values
+// could be tenths as well, a step of the root of 2 is known there to 3 digits
+// only (so are sums of squares on it), and Mantel's distances are formed from
+// the values as stored (moved by up to 0.07). Only the thirds' groups go
+// there, without Mantel.
+std::vector<Fixture> writtenGridFixtures()
+{
+    const std::vector<QString> tiedCommands = {
+        "Univariate > One-sample tests (t, Wilcoxon, single-case)",
+        "Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)",
+        "Univariate > Two-sample tests > Two-sample paired tests",
+        "Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)",
+        "Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests",
+        "Univariate > Correlation",
+        "Multivariate > Tests > One-way PERMANOVA",
+        "Multivariate > Tests > Paired Hotelling",
+        "Multivariate > Tests > Mantel test",
+    };
+    const std::vector<QString> withoutMantel(tiedCommands.begin(), tiedCommands.end() - 1);
+    const auto written = [](double k, double step) { return QString::number(k * step, 'g', 15); };
+    const std::vector<Twin> far = offsetTwins("Plus1e9", 1e9, "Plus1e13", 1e13);
+    const std::vector<Twin> near = offsetTwins("Plus1e9", 1e9, "Minus73e7", -7.3e8);
+    const std::vector<Twin> beside = offsetTwins("Plus1e9", 1e9, "Plus33e8", 3.3e9);
+    std::vector<Fixture> all;
+    const auto add = [&](std::vector<Fixture> twins, const std::vector<QString> &commands) {
+        for (Fixture &twin : twins) {
+            twin.dataOnly = true;
+            twin.commands = commands;
+            all.push_back(twin);
+        }
+    };
+    for (const auto &[name, step] : {std::pair{"Thirds", 1.0 / 3}, std::pair{"RootSteps", std::sqrt(2.0)}}) {
+        // Twelve pairs, the differences 1, -1, 1, 2, ... steps.
+        add(family(std::string("Written") + name + "Pairs", [&, step = step](const Scale &s) {
+            static const int a[12] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7};
+            static const int d[12] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
+            return numeric(12, 2, [&](int r, int c) { return s(written(a[r] + (c == 1 ? d[r] : 0), step)); });
+        }, near), tiedCommands);
+        // Three groups of four, the first two of equal sums (48 steps).
+        const bool thirds = step < 1;
+        add(family(std::string("Written") + name + "Groups", [&, step = step](const Scale &s) {
+            static const int v[12] = {6, 18, 3, 21, 17, 7, 5, 19, 24, 29, 22, 26};
+            return withGroups(12, 1, [&](int r, int) { return s(written(v[r], step)); }, {"Group"},
+                              [](int r, int) { return QString(QChar('a' + r / 4)); });
+        }, thirds ? far : beside), thirds ? withoutMantel : tiedCommands);
+    }
+    return all;
+}
+
 std::vector<Fixture> fixtures()
 {
     const QStringList four(4, QStringLiteral("-"));
@@ -809,6 +865,8 @@ std::vector<Fixture> fixtures()
     for (Fixture &f : measuredFixtures())
         all.push_back(f);
     for (Fixture &f : distanceTieFixtures())
+        all.push_back(f);
+    for (Fixture &f : writtenGridFixtures())
         all.push_back(f);
     all.push_back({"Random1000x50", randomTable(1000, 50), true});
     return all;

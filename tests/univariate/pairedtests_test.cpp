@@ -208,6 +208,29 @@ TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
     }
 }
 
+// Eight pairs of whole numbers of thirds and of steps of the root of 2,
+// written to 15 digits (1000000001.33333 less 1000000000.33333 is 1.00000,
+// 1000000000.66667 less 1000000000.33333 is 0.33334), near 0 and beside
+// 1e9, 3.3e9 and -7.3e8: the differences 1, -3, -2, 5, -4, 4, 4, 1 tie as
+// the whole numbers do, W 23 and the exact p of the 256 sign patterns of the
+// mid-ranks 132/256 (enumeration over exact fractions, Python itertools).
+// Recorded as decimals the ties split (W 22.5 beside 1e9). Beside
+// 1e13 (one decimal) eight thirds differences hold no grid beyond chance.
+TEST(Wilcoxon, DifferencesWrittenTo15DigitsTieAsTheirGridDoes)
+{
+    const double x1[] = {4, 4, 3, 7, 4, 8, 10, 10}, x2[] = {3, 7, 5, 2, 8, 4, 6, 9};
+    for (const tiedtenths::Placement &c : tiedtenths::writtenplacements) {
+        PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
+        for (int i = 0; i < 8; ++i) {
+            s.x1.push_back(c(x1[i] / 10));
+            s.x2.push_back(c(x2[i] / 10));
+        }
+        const QString w = wilcoxontest(s.nonzerodifferences());
+        EXPECT_EQ(value(w, "W :"), 23) << c.offset << " " << c.step;
+        expectShown(value(w, "Exact:", 2), 132.0 / 256);
+    }
+}
+
 TEST(PairedTests, ExactUpTo22Pairs)
 {
     setrandomseed(-1);

@@ -213,14 +213,17 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
 // P(SS* >= SS) = 0.7345679012345679 (and P(SS* > SS) = 0.565843621399177);
 // 5000 rounds keep within 4 binomial standard errors of it (0.025), and
 // with the same seed give the same p wherever the same whole numbers are put
-// (tenths, thirds, steps of the root of 2, beside 1e9 to 1e13).
+// (tenths, thirds, steps of the root of 2, beside 1e9 to 1e13, and thirds and
+// steps written to 15 digits).
 TEST(RepeatedMeasures, PermutationCountsOrdersTiedByTheOffsetsRounding)
 {
     const double tenths[6][3] = {{4, 2, 4}, {2, 4, 3}, {4, 1, 2}, {1, 1, 2}, {3, 4, 3}, {4, 3, 4}};
     constexpr int rounds = 5000;
     constexpr double exact = 0.7345679012345679;
     double first = NaN;
-    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+    std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::placements), std::end(tiedtenths::placements));
+    placements.insert(placements.end(), std::begin(tiedtenths::writtenplacements), std::end(tiedtenths::writtenplacements));
+    for (const tiedtenths::Placement &c : placements) {
         TarrayDD x(7, 4, 0.0);
         for (int r = 1; r <= 6; ++r)
             for (int j = 1; j <= 3; ++j)

@@ -283,6 +283,31 @@ TEST(TwoSampleTests, ExactPAndFiguresAtEveryOffset)
     }
 }
 
+// Six and seven whole numbers of thirds (1, 4, 6, 9, 11, 12 against 0, 2, 3,
+// 5, 7, 8, 10) and of steps of the root of 2, written to 15 digits as a
+// spreadsheet keeps them: near 0, beside 1e9, 3.3e9 and -7.3e8 (5e-6 to 5e-7
+// of rounding) and beside 1e13 (one decimal, .3 and .7 for the thirds). The
+// exact p of the differences of means is that of the 1716 splits enumerated
+// over exact fractions (Python itertools), 628/1716, 122 of them tied with
+// the observed: split as decimals, sums like .33333 + .33333 and .66667 part.
+TEST(TwoSampleTests, ExactPOfValuesWrittenTo15Digits)
+{
+    const double a[] = {1, 4, 6, 9, 11, 12}, b[] = {0, 2, 3, 5, 7, 8, 10};
+    std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::writtenplacements),
+                                                  std::end(tiedtenths::writtenplacements));
+    placements.push_back({1e13, 1, tiedtenths::third, true});
+    placements.push_back({1e13, 1, tiedtenths::root2, true});
+    for (const tiedtenths::Placement &c : placements) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " step " << c.step);
+        TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+        for (const double v : a)
+            s.x1.push_back(c(v / 10));
+        for (const double v : b)
+            s.x2.push_back(c(v / 10));
+        EXPECT_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), 628.0 / 1716);
+    }
+}
+
 // Tied tenths (0 to 0.5, samples of seven and eight) beside 3.3e9, where
 // each carries up to 2.4e-7 of rounding: every set's exact p of the
 // variance ratio is that of the set itself. Judged within moved values' F,
