@@ -75,10 +75,11 @@ std::vector<Finding> printedLineFindings(const std::vector<DrawnFit> &fits, doub
     for (const DrawnFit &fit : fits) {
         double worst = 0;
         size_t at = 0;
-        bool read = false;
+        bool drawn = false, read = false;
         for (size_t k = 0; k < fit.x.size(); ++k) {
             if (!std::isfinite(fit.x[k]) || !std::isfinite(fit.y[k]))
                 continue;
+            drawn = true;
             const long double printed = printedequation::evaluate(fit.equation, fit.x[k]);
             if (std::isnan(printed))
                 continue;
@@ -89,7 +90,7 @@ std::vector<Finding> printedLineFindings(const std::vector<DrawnFit> &fits, doub
                 at = k;
             }
         }
-        if (!read)
+        if (drawn && !read)
             out.push_back({QStringLiteral("equations"),
                            QStringLiteral("%1: \"%2\" does not read as an equation of x").arg(fit.where, fit.equation)});
         else if (worst > 1)

@@ -32,7 +32,7 @@ std::vector<DrawnFit> drawnFits(const std::vector<QPointer<QWidget>> &windows);
 // yspread, the range of the data's y (about the 4th significant digit of
 // the spread, which each term of a printed equation keeps): one finding
 // a fit, "equations", naming the worst point. An equation that does not
-// read as one beside a drawn fit is a finding too.
+// read as one beside a fit drawn at finite points is a finding too.
 std::vector<Finding> printedLineFindings(const std::vector<DrawnFit> &fits, double yspread);
 
 // What one twin's fit window showed: its drawn fits and its R^2 (NaN

@@ -14,8 +14,10 @@
 // values and unit-free figures for the twins of a table in whole numbers,
 // tenths and millionths, or shifted and in another unit (or with only the
 // dependent columns of a fit shifted), where the figures that move with the
-// data move by the offset or scale with the unit in every twin. Every
-// command starts from the same state of the random generators, so that the
+// data move by the offset or scale with the unit in every twin. The
+// equation or line a window prints beside the fit it draws gives that fit
+// back, and twins whose x alone moved draw the same fit (printedlines.h).
+// Every command starts from the same state of the random generators, so that the
 // twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
@@ -530,8 +532,9 @@ std::vector<Fixture> measuredFixtures()
         }, offsetTwins("Plus123e9", 1.23e11, "Minus42e6", -4.2e7)),
         // A rise to a plateau over 25 hours, then the same with x alone far
         // from 0: 7.3e9 below it, 4.4e11 and 4.2e7 on, and as heliocentric
-        // Julian days by the hour. Every model of the nonlinear fit and
-        // each curve of y on x draws the same fit with the same R^2.
+        // Julian days by the hour. Each curve of y on x, and every model of
+        // the nonlinear fit whose form does not hold x = 0 itself, draws the
+        // same fit with the same R^2.
         family("FarX", [&](const Scale &s) {
             return numeric(25, 2, [&](int r, int c) {
                 const double h = r + 1;
