@@ -15,6 +15,7 @@ namespace nonlinearfitting {
 
 
 const QString nonlinearCalculationFailed = QStringLiteral("Calculation failed - undefined value (division by zero or overflow)");
+const QString nonlinearNotConverged = QStringLiteral("The fit did not converge: the curve lies farther from the data than their mean");
 
 const NonlinearModelText nonlinearmodeltexts[curvemodel::NonlinearCount] = {
     {"Linear", "with slope, intercept", "y = ax + b"},
@@ -582,6 +583,14 @@ NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, 
     nonlinearshownparameters(fit, x, n);
     // Equal y (decimals too, whose naive mean leaves a tss of rounding).
     fit.R2 = allequal(y.data() + 1, y.data() + n + 1) ? NaN : 1 - rss / tss;
+    // Every model but a line or parabola through the origin holds a
+    // constant (a = 0, b = 0, c without end): a curve farther from the data
+    // than their mean is no least-squares fit (Michaelis-Menten with x
+    // far from 0 stops there).
+    if (fit.R2 < 0 && !(zero && (model == curvemodel::Linear || model == curvemodel::Quadratic))) {
+        fit.message = nonlinearNotConverged;
+        return fit;
+    }
     fit.aicc = n - k - 1 >= 1 ? rss + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : NaN;
     fit.ok = true;
     return fit;

@@ -2,6 +2,7 @@
 
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
+#include "linear/polynomial.h"
 #include "numlib/descriptive.h"
 #include "platform/resultnumber.h"
 #include "numlib/runningrange.h"
@@ -114,8 +115,8 @@ void TmultivarregForm::columnsplot()
             }
         }
     const MultivarRegression &r = result;
-    slopeLabel->setText(numfmt::result(r.slopes[k]));
-    intLabel->setText(numfmt::spreadresult(r.intercepts[k], spread(k + 1)));
+    slopeLabel->setText(linecoefficient(k + 1, r.slopes[k], 1));
+    intLabel->setText(linecoefficient(k + 1, r.intercepts[k], 0));
     erraLabel->setText(numfmt::result(r.errslopes[k]));
     errbLabel->setText(numfmt::result(r.errintercepts[k]));
     rLabel->setText(numfmt::result(r.rs[k]));
@@ -127,6 +128,15 @@ void TmultivarregForm::columnsplot()
     plotrowlabels(grc, x, y, modelcolors::Labels, orgarr->rownames, labelsCheck->isChecked(), false);
     grautoscale(grc, true, true);
     endplot();
+}
+
+QString TmultivarregForm::linecoefficient(int c, double v, int power) const
+{
+    double xfar = 0;
+    for (int i = 1; i <= orgarr->numrows; ++i)
+        if (!ismissing(orgarr->arr[i][1]))
+            xfar = std::max(xfar, std::fabs(work[i][1]));
+    return ::linecoefficient(v, power, xfar, spread(c));
 }
 
 double TmultivarregForm::spread(int c) const
@@ -156,9 +166,9 @@ void TmultivarregForm::filltable()
         for (int j = 1; j < N; ++j) {
             g.setcell(0, j, orgarr->colnames.value(j));
             int c = 1;
-            for (double v : {r.slopes[j], r.errslopes[j]})
-                g.setcell(c++, j, numfmt::result(v));
-            g.setcell(c++, j, numfmt::spreadresult(r.intercepts[j], spread(j + 1)));
+            g.setcell(c++, j, linecoefficient(j + 1, r.slopes[j], 1));
+            g.setcell(c++, j, numfmt::result(r.errslopes[j]));
+            g.setcell(c++, j, linecoefficient(j + 1, r.intercepts[j], 0));
             for (double v : {r.errintercepts[j], r.rs[j], r.ps[j]})
                 g.setcell(c++, j, numfmt::result(v));
         }

@@ -51,6 +51,9 @@ private:
     // The standard deviation of column c of the rows with an x: the
     // resolution of the intercepts and predictions of that variable.
     double spread(int c) const;
+    // The slope (power 1) or intercept (power 0) of dependent column c at
+    // the digits that give its line back wherever the data's x lie.
+    QString linecoefficient(int c, double v, int power) const;
 
     TmyarrayP orgarr;
     TarrayDD work;

@@ -168,6 +168,24 @@ TEST(NonlinearFit, RefusesDataTheModelCannotTake)
         EXPECT_FALSE(f.ok);
         EXPECT_EQ(f.message, c.message) << "model " << c.model;
     }
+    // A rise to a plateau over 25 hours, 7.3e9 below 0: the Michaelis-Menten
+    // curve stopped farther from the data than their mean (R^2 -0.0036),
+    // though b = 0 gives it the mean, is no fit.
+    const double rise[] = {6.59,  8.06,  10.08, 11.02, 12.74, 13.56, 14.72, 15.71, 16.26, 17.41, 17.59, 18.63, 18.82,
+                           19.45, 19.93, 20.05, 20.81, 20.63, 21.36, 21.26, 21.65, 21.88, 21.82, 22.37, 22.04};
+    Data far;
+    for (int h = 1; h <= 25; ++h) {
+        far.x.push_back(h - 7.3e9);
+        far.y.push_back(rise[h - 1]);
+    }
+    const NonlinearFit stopped = fitof(far, Michaelis);
+    EXPECT_FALSE(stopped.ok) << stopped.R2;
+    EXPECT_EQ(stopped.message, "The fit did not converge: the curve lies farther from the data than their mean");
+    // A line through the origin may lie farther from the data than their
+    // mean: 80/30 x on 10, 9, 8, 7 (R^2 1 - 80.67/5, by hand).
+    const NonlinearFit origin = fitof(pairsof({{1, 10}, {2, 9}, {3, 8}, {4, 7}}), Linear, true);
+    EXPECT_TRUE(origin.ok);
+    EXPECT_NEAR(origin.R2, 1 - (242.0 / 3) / 5, 1e-9);
     // Michaelis-Menten (7x / (2.5 + x)) on three pairs: N - k - 1 = 0, so
     // its AICc is not available.
     const NonlinearFit three = fitof(pairsof({{1, 2}, {2, 14 / 4.5}, {3, 21 / 5.5}}), Michaelis);

@@ -566,14 +566,18 @@ std::vector<std::pair<size_t, size_t>> lineRuns(const std::vector<Figure> &figur
     return runs;
 }
 
-// Two unit-free figures agree to 4 significant digits. Percentages below
-// 1e-9 % agree too: they are axes of nothing, whose digits are rounding
-// noise (a p value from noise is a fault: it claims what the data do not).
+} // namespace
+
+// Percentages below 1e-9 % agree too: they are axes of nothing, whose
+// digits are rounding noise (a p value from noise is a fault: it claims
+// what the data do not).
 bool agree(double a, double b, bool percent)
 {
     return std::fabs(a - b) <= 5e-4 * std::max(std::fabs(a), std::fabs(b)) ||
            (percent && std::fabs(a) < 1e-9 && std::fabs(b) < 1e-9);
 }
+
+namespace {
 
 QString tableName(const TwinRecord &r) { return QString::fromStdString(r.table); }
 

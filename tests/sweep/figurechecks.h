@@ -161,6 +161,10 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
 // holds the value; else the widest range of all.
 double spreadAt(const std::vector<std::pair<double, double>> &ranges, double value);
 
+// Two unit-free figures agree to 4 significant digits (percentages: true
+// where both are printed with "%").
+bool agree(double a, double b, bool percent = false);
+
 // Whether the command's results do not depend on the unit of the data.
 bool unitFree(const QString &command);
 // Whether a figure lies in a grid the command prints free of the unit and

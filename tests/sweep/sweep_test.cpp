@@ -14,8 +14,10 @@
 // values and unit-free figures for the twins of a table in whole numbers,
 // tenths and millionths, or shifted and in another unit (or with only the
 // dependent columns of a fit shifted), where the figures that move with the
-// data move by the offset or scale with the unit in every twin. Every
-// command starts from the same state of the random generators, so that the
+// data move by the offset or scale with the unit in every twin. The
+// equation or line a window prints beside the fit it draws gives that fit
+// back, and twins whose x alone moved draw the same fit (printedlines.h).
+// Every command starts from the same state of the random generators, so that the
 // twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
@@ -24,6 +26,7 @@
 #include "menuwalk.h"
 #include "platform/desktop.h"
 #include "platform/graphexport.h"
+#include "printedlines.h"
 #include "sweeptables.h"
 #include "table/editcommands.h"
 #include "testsupport.h"
@@ -34,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -191,6 +195,10 @@ const std::vector<QString> xyFits = {"Model > Linear > Bivariate",     "Model > 
                                      "Model > Polynomial",             "Model > Nonlinear fit",
                                      "Model > Sum-of-sinusoids",       "Model > LOESS smoothing"};
 
+// The commands that draw a curve of y on x beside its printed equation.
+const std::vector<QString> xCurves = {"Model > Linear > Bivariate", "Model > Generalized Linear Model",
+                                      "Model > Polynomial", "Model > Nonlinear fit"};
+
 // Whole numbers with some spread and no pattern a computation would refuse.
 QString whole(int r, int c) { return QString::number(int(spread(r, c) * 4)); }
 
@@ -213,6 +221,9 @@ struct Fixture {
     // Made for its offsets: the commands that compare no shifted twin do
     // not run on it (the other families meet them far from 0).
     bool offsetsOnly = false;
+    // Only x moved among its twins: the fits drawn and their R^2 are
+    // compared (fitTwinFindings), not its figures.
+    bool xOnly = false;
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
@@ -519,6 +530,21 @@ std::vector<Fixture> measuredFixtures()
                 return s(measured(c == 0 ? t : 5 + 2 * std::sin(2 * pi * t / 9) + 0.8 * std::sin(1.7 * r), 3));
             });
         }, offsetTwins("Plus123e9", 1.23e11, "Minus42e6", -4.2e7)),
+        // A rise to a plateau over 25 hours, then the same with x alone far
+        // from 0: 7.3e9 below it, 4.4e11 and 4.2e7 on, and as heliocentric
+        // Julian days by the hour. Each curve of y on x, and every model of
+        // the nonlinear fit whose form does not hold x = 0 itself, draws the
+        // same fit with the same R^2.
+        family("FarX", [&](const Scale &s) {
+            return numeric(25, 2, [&](int r, int c) {
+                const double h = r + 1;
+                return c == 0 ? s(QString::number(h), c) : measured(23.5 - 19 * std::exp(-0.11 * h) + 0.25 * std::sin(2.7 * h), 2);
+            });
+        }, {{"Base", sweepchecks::TwinKind::Base},
+            dependentTwin("Minus73e8", -7.3e9, {0}, {}),
+            dependentTwin("Plus44e10", 4.4e11, {0}, {}),
+            dependentTwin("Minus42e6", -4.2e7, {0}, {}),
+            {"HJDByTheHour", sweepchecks::TwinKind::Offset, 1.0 / 24, 2460310.5, {0}}}),
     };
     // The families made for figures without spread and one night's times far
     // from 0: only what their twins compare runs on them; the ties serve the
@@ -536,6 +562,10 @@ std::vector<Fixture> measuredFixtures()
                 twin.commands = sweepchecks::unitFreeGridCommands();
             if (twin.family == "UnevenSeries")
                 twin.commands = sweepchecks::offsetFreeCommands();
+            if (twin.family == "FarX") {
+                twin.xOnly = true;
+                twin.commands = xCurves;
+            }
             all.push_back(twin);
         }
     for (Fixture &twin : gradientFixtures())
@@ -696,14 +726,20 @@ bool runsOn(const Fixture &fixture, const MenuCommand &command)
 
 // Runs of a command with options its default run leaves off whose figures
 // have bounds too: the bootstraps ("None" by default) and the stacked
-// chart's percentages. Each sets the controls named (a combo box to the item
-// of that text, a line edit to the text, a check box on) before the command
-// computes again; the axes matching percentAxis, where one is named, must
-// label percentages, within 0 and 100 and up to 100.
+// chart's percentages; and the models of the nonlinear fit, each on the
+// tables whose x alone is far from 0. Each sets the controls named (a combo
+// box to the item of that text, a list to the first item that starts with
+// it, a line edit to the text, a check box on) before the command computes
+// again; the axes matching percentAxis, where one is named, must label
+// percentages, within 0 and 100 and up to 100. A run for a family runs on
+// its tables only; where it names why, the fits of its twins are not
+// compared.
 struct OptionRun {
     const char *command;
     std::vector<std::pair<const char *, const char *>> settings;
     const char *percentAxis = nullptr;
+    const char *family = nullptr;
+    const char *twinsUncompared = nullptr;
 };
 
 const std::vector<OptionRun> &optionRuns()
@@ -714,7 +750,17 @@ const std::vector<OptionRun> &optionRuns()
         {"Diversity > Diversity indices", {{"bootCombo", "Analytic"}}},
         {"Plot > Stacked chart", {{"percCheck", "on"}}, "PaintBox1, vertical axis$"},
     };
-    return runs;
+    static const std::vector<OptionRun> all = [] {
+        std::vector<OptionRun> out = runs;
+        // The first model, the line, is the default run's.
+        for (const char *model : {"Quadratic", "Exponential", "von Bertalanffy", "Logistic", "Gompertz", "Gaussian"})
+            out.push_back({"Model > Nonlinear fit", {{"TMSFMXTableView1", model}}, nullptr, "FarX"});
+        for (const char *model : {"Power", "Michaelis", "Hill"})
+            out.push_back({"Model > Nonlinear fit", {{"TMSFMXTableView1", model}}, nullptr, "FarX",
+                           "a power of x or a ratio with x holds x = 0 itself: x moved, it is another curve"});
+        return out;
+    }();
+    return all;
 }
 
 std::string describe(const OptionRun &options)
@@ -738,6 +784,11 @@ QStringList applySettings(const TmainForm &main, const OptionRun &options)
                 const int at = combo->findText(QString::fromUtf8(value));
                 found = found || at >= 0;
                 combo->setCurrentIndex(at);
+            } else if (auto *list = qobject_cast<QListWidget *>(control)) {
+                const QList<QListWidgetItem *> items = list->findItems(QString::fromUtf8(value), Qt::MatchStartsWith);
+                found = found || !items.isEmpty();
+                if (!items.isEmpty())
+                    list->setCurrentItem(items.front());
             } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
                 edit->setText(QString::fromUtf8(value));
                 found = true;
@@ -996,6 +1047,7 @@ protected:
         };
         figures.clear();
         axes.clear();
+        fits.clear();
         QElapsedTimer clock;
         clock.start();
         bool finished = false;
@@ -1017,6 +1069,7 @@ protected:
             if (finished && !GetParam().large) {
                 figures = resultfigures::readFigures(dump(main));
                 axes = tickLabels(main);
+                fits = sweepchecks::drawnFits(menuwalk::shownWindows(&main));
             }
         } catch (const std::exception &e) {
             ADD_FAILURE() << "exception: " << e.what();
@@ -1099,9 +1152,12 @@ protected:
             ADD_FAILURE() << failure(command.path, name, f);
         if (GetParam().family.empty())
             return;
+        recordFits(command.path, outcome);
         std::vector<sweepchecks::TwinAxes> &drawn = twinAxes[{command.path, GetParam().family}];
         drawn.resize(size_t(GetParam().twins));
         drawn[size_t(GetParam().twin)] = {name, outcome == Outcome::Ran, axes};
+        if (GetParam().xOnly)
+            return;
         std::vector<sweepchecks::TwinRecord> &records = twinRecords[{command.path, GetParam().family}];
         records.resize(size_t(GetParam().twins));
         records[size_t(GetParam().twin)] = {true,           name,          outcome != Outcome::Ran, message,
@@ -1110,13 +1166,37 @@ protected:
                                             GetParam().dependents};
     }
 
+    // The range of the table's y (its second numeric column), the spread a
+    // printed equation is read to; NaN without one.
+    double ySpread() const
+    {
+        return facts.ranges.size() >= 2 ? facts.ranges[1].second - facts.ranges[1].first : std::nan("");
+    }
+
+    // On a table whose x alone moved among its twins, the fits the run
+    // drew and its R^2, under the command and its options, for the
+    // comparison of the twins.
+    void recordFits(const std::string &run, Outcome outcome)
+    {
+        if (!GetParam().xOnly)
+            return;
+        double r2 = std::nan("");
+        for (const resultfigures::Figure &f : figures)
+            if (f.block == QLatin1String("labels") && f.row == QLatin1String("R2"))
+                r2 = f.value;
+        std::vector<sweepchecks::FitRecord> &records = fitRecords[{run, GetParam().family}];
+        records.resize(size_t(GetParam().twins));
+        records[size_t(GetParam().twin)] = {true, GetParam().name, outcome != Outcome::Ran, message, fits, r2};
+    }
+
     // The checks of the figures and axes of the last run that need no twin.
     std::vector<sweepchecks::Finding> tableFindings(const MenuCommand &command) const
     {
         const QString path = QString::fromUtf8(command.path);
         std::vector<sweepchecks::Finding> found = sweepchecks::boundFindings(path, figures, facts);
         for (const std::vector<sweepchecks::Finding> &more :
-             {sweepchecks::nothingFromNothingFindings(path, figures, facts), sweepchecks::tickFindings(path, axes)})
+             {sweepchecks::nothingFromNothingFindings(path, figures, facts), sweepchecks::tickFindings(path, axes),
+              sweepchecks::printedLineFindings(fits, ySpread())})
             found.insert(found.end(), more.begin(), more.end());
         return found;
     }
@@ -1142,12 +1222,16 @@ protected:
     static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinAxes>> twinAxes;
     // Per command and family, what the command did with each twin.
     static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinRecord>> twinRecords;
+    // Per command with its options and family, what each twin whose x alone
+    // moved drew.
+    static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::FitRecord>> fitRecords;
     // A work of an earlier command never ended: every later one would wait for it.
     static inline bool stuck = false;
     LoadedTable table;
     sweepchecks::TableFacts facts;
     std::vector<resultfigures::Figure> figures;
     std::vector<sweepchecks::Axis> axes;
+    std::vector<sweepchecks::DrawnFit> fits;
     QString message;
     menuwalk::DefaultAnswers answers;
     int opened = 0;
@@ -1178,10 +1262,14 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
             continue;
         checkFigures(*command, outcome);
         for (const OptionRun &options : optionRuns()) {
-            if (stuck || command->path != std::string_view(options.command))
+            if (stuck || command->path != std::string_view(options.command) ||
+                (options.family && GetParam().family != options.family))
                 continue;
             SCOPED_TRACE(describe(options));
-            if (run(*command, &options) != Outcome::Ran)
+            const Outcome outcome = run(*command, &options);
+            if (!options.twinsUncompared)
+                recordFits(command->path + describe(options), outcome);
+            if (outcome != Outcome::Ran)
                 continue;
             std::vector<sweepchecks::Finding> found = tableFindings(*command);
             if (options.percentAxis)
@@ -1194,6 +1282,10 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
     if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1) {
         compareTwins(GetParam().family, twinRecords, sweepchecks::twinFindings);
         compareTwins(GetParam().family, twinAxes, sweepchecks::tickTwinFindings);
+        const double yspread = ySpread();
+        compareTwins(GetParam().family, fitRecords, [yspread](const QString &, const std::vector<sweepchecks::FitRecord> &twins) {
+            return sweepchecks::fitTwinFindings(twins, yspread);
+        });
     }
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
