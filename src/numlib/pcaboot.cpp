@@ -35,8 +35,7 @@ namespace pcaboot {
 class Extremes {
 public:
     Extremes(size_t count, int nlow, int nhigh)
-        : nlow_(nlow), nhigh_(nhigh), low_(new double[count * size_t(nlow)]),
-          high_(new double[count * size_t(nhigh)]), sizes_(count * 2, 0)
+        : nlow_(nlow), nhigh_(nhigh), low_(count * size_t(nlow)), high_(count * size_t(nhigh)), sizes_(count * 2, 0)
     {
     }
     void add(size_t key, double x)
@@ -61,7 +60,9 @@ private:
         }
     }
     int nlow_, nhigh_;
-    std::unique_ptr<double[]> low_, high_;
+    // Left unwritten until kept; a gigabyte of heaps is mapped for them and
+    // given back at once.
+    std::vector<double, DefaultInitAllocator<double>> low_, high_;
     std::vector<int> sizes_;
 };
 
