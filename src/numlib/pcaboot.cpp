@@ -11,6 +11,7 @@
 #include "numlib/pcacore.h"
 #include "numlib/random.h"
 #include "platform/entries.h"
+#include "platform/scatteredstore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +61,8 @@ private:
         }
     }
     int nlow_, nhigh_;
-    // Left unwritten until kept; a gigabyte of heaps is mapped for them and
-    // given back at once.
-    std::vector<double, DefaultInitAllocator<double>> low_, high_;
+    // Unwritten until kept; a gigabyte of heaps is made and given back at once.
+    platform::ScatteredStore low_, high_;
     std::vector<int> sizes_;
 };
 
