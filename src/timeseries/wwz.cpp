@@ -184,7 +184,11 @@ Result compute(const TarrayD &t, const TarrayD &x, int n, const std::function<vo
         if (cancelled && cancelled())
             break;
         const int count = std::min(Batch, ntau - first + 1);
+        // A time not begun when the run is cancelled is never begun: a
+        // batch's times may take seconds together.
         parallelpieces(count, double(count) * nfreq * n * 20, [&](int piece) {
+            if (cancelled && cancelled())
+                return;
             const int k = first + piece;
             int start = 1;
             for (int j = 1; j <= nfreq; ++j)
