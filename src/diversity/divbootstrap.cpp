@@ -140,7 +140,7 @@ bool DiversityBootstrap::bootstrapone(const TarrayD &x, DiversityResult &r, cons
     // The lists are made at the first sample, a piece at a time, so that a
     // close stops a large B while they fill.
     const auto stopped = [cancelled] { return cancelled && cancelled(); };
-    for (TarrayD &list : lists_)
+    for (platform::Store &list : lists_)
         if (!platform::fillstore(list, size_t(B_) + 1, stopped))
             return false;
     std::vector<int> k(size_t(r.S), 0);
@@ -157,7 +157,7 @@ bool DiversityBootstrap::bootstrapone(const TarrayD &x, DiversityResult &r, cons
             ranked_[size_t(l)] = {};
             continue;
         }
-        TarrayD &list = lists_[size_t(l)];
+        platform::Store &list = lists_[size_t(l)];
         ranked_[size_t(l)].lo = selectkth(lo, B_, list);
         ranked_[size_t(l)].hi = selectkth(hi, B_, list);
     }

@@ -8,6 +8,7 @@
 // centred on the sample's own estimate ("Boot, centered").
 
 #include "diversity/alphadiversity.h"
+#include "platform/entries.h"
 
 #include <QString>
 #include <array>
@@ -59,7 +60,7 @@ private:
 
     int B_;
     std::unique_ptr<Draw> draw_; // kept for the next sample, with its tables
-    std::array<TarrayD, Lists> lists_;
+    std::array<platform::Store, Lists> lists_;
     std::array<DivInterval, Lists> ranked_; // the values at the two ranks
 };
 

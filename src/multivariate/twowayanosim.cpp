@@ -28,7 +28,7 @@ bool crossedfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, 
     const int P = in.permutations;
     // Ten million permutations' sums take 80 MB: cleared in pieces that a
     // close stops.
-    std::vector<double> sums;
+    platform::Store sums;
     if (!platform::fillstore(sums, size_t(P), &BackgroundTask::cancelled))
         return false;
     double Rsum = 0;

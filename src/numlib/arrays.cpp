@@ -2,12 +2,8 @@
 
 #include "platform/largepages.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <new>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -32,19 +28,14 @@ BlockRecord &recordof(void *block) { return *(static_cast<BlockRecord *>(block) 
 // proportion to its size, before a stopped task could look at its flag).
 void *allocateMatrixBlock(std::size_t bytes)
 {
-#ifdef __linux__
     if (bytes >= 2 * HugePage) {
-        const std::size_t whole = (bytes + HugePage - 1) / HugePage * HugePage, length = whole + 2 * HugePage;
-        void *mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping == MAP_FAILED)
-            throw std::bad_alloc();
-        const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(mapping) + sizeof(BlockRecord);
-        void *block = reinterpret_cast<void *>((after + HugePage - 1) / HugePage * HugePage);
-        platform::adviseLargePages(block, whole);
+        // The record takes the end of a page before the block.
+        const std::size_t length = bytes + HugePage;
+        void *mapping = platform::mapLargePages(length);
+        void *block = static_cast<char *>(mapping) + HugePage;
         recordof(block) = {mapping, length};
         return block;
     }
-#endif
     void *p = std::malloc(sizeof(BlockRecord) + bytes);
     if (!p)
         throw std::bad_alloc();
@@ -58,13 +49,10 @@ void freeMatrixBlock(void *p) noexcept
     if (!p)
         return;
     const BlockRecord record = recordof(p);
-#ifdef __linux__
-    if (record.mapping) {
-        munmap(record.mapping, record.length);
-        return;
-    }
-#endif
-    std::free(&recordof(p));
+    if (record.mapping)
+        platform::unmapLargePages(record.mapping, record.length);
+    else
+        std::free(&recordof(p));
 }
 
 #ifdef VURN_CHECKED_ARRAYS

@@ -88,7 +88,7 @@ void sortvec(int n, TarrayD &a)
     heapsort<false>(n, a.data(), nullptr);
 }
 
-bool sortvecstoppable(int n, TarrayD &a, const std::function<bool()> &stop)
+bool sortvecstoppable(int n, std::span<double> a, const std::function<bool()> &stop)
 {
     assert(n < int(a.size()));
     constexpr int Piece = 1 << 16;
@@ -113,7 +113,7 @@ void sortvec2(int n, TarrayD &a, TarrayD &b)
     heapsort<true>(n, a.data(), b.data());
 }
 
-double selectkth(int k, int n, TarrayD &a)
+double selectkth(int k, int n, std::span<double> a)
 {
     assert(k >= 1 && k <= n && n < int(a.size()));
     int l = 1;

@@ -10,6 +10,7 @@
 #include "numlib/arrays.h"
 
 #include <functional>
+#include <span>
 
 // The present values of v[1..] in their order, indexed from 1: the working
 // vector of a column. rows, when given, receives the index in v of each.
@@ -21,12 +22,12 @@ void sortvec(int n, TarrayD &a);
 // few milliseconds each and merged, with stop() asked after each piece and
 // each merge: false, a[1..n] partly sorted, when it answered true. For
 // the long sorts of a background task.
-bool sortvecstoppable(int n, TarrayD &a, const std::function<bool()> &stop);
+bool sortvecstoppable(int n, std::span<double> a, const std::function<bool()> &stop);
 // Sorts a[1..n] ascending and moves b[1..n] along with it. Equal keys end in
 // the order of this heapsort, which callers rely on.
 void sortvec2(int n, TarrayD &a, TarrayD &b);
 // The k-th smallest of a[1..n]; a is rearranged.
-double selectkth(int k, int n, TarrayD &a);
+double selectkth(int k, int n, std::span<double> a);
 // Replaces the sorted w[1..n] by ranks (ties get their mean rank) and sets
 // s to the sum of t^3 - t over the tie groups of size t. Values within
 // tolerance above the first of a run are tied with it (computed values that

@@ -11,6 +11,7 @@
 #include "numlib/pcacore.h"
 #include "numlib/random.h"
 #include "platform/entries.h"
+#include "platform/scatteredstore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,7 @@ namespace pcaboot {
 class Extremes {
 public:
     Extremes(size_t count, int nlow, int nhigh)
-        : nlow_(nlow), nhigh_(nhigh), low_(new double[count * size_t(nlow)]),
-          high_(new double[count * size_t(nhigh)]), sizes_(count * 2, 0)
+        : nlow_(nlow), nhigh_(nhigh), low_(count * size_t(nlow)), high_(count * size_t(nhigh)), sizes_(count * 2, 0)
     {
     }
     void add(size_t key, double x)
@@ -61,7 +61,8 @@ private:
         }
     }
     int nlow_, nhigh_;
-    std::unique_ptr<double[]> low_, high_;
+    // Unwritten until kept; a gigabyte of heaps is made and given back at once.
+    platform::ScatteredStore low_, high_;
     std::vector<int> sizes_;
 };
 

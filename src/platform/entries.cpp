@@ -91,7 +91,7 @@ namespace {
 constexpr size_t StorePiece = size_t(1) << 20;
 } // namespace
 
-bool fillstore(std::vector<double> &v, size_t n, const std::function<bool()> &stopped)
+bool fillstore(Store &v, size_t n, const std::function<bool()> &stopped)
 {
     v.reserve(n);
     while (v.size() < n) {

@@ -10,6 +10,8 @@
 // a close cannot stop it. A store that is accepted is written as its
 // loop goes (reserved, never cleared first), so that a close stops it.
 
+#include "platform/largepages.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,10 +41,15 @@ bool storefits(double bytes);
 // storefits, or false after showing "Not enough memory for " + what.
 bool storeallowed(double bytes, const QString &what);
 
+// A store of values sized by a typed count: from megabytes on its memory is
+// mapped for it, so that making and freeing a gigabyte takes no time a
+// close would wait for.
+using Store = std::vector<double, LargePageAllocator<double>>;
+
 // v made n values long, the new ones 0, a piece of a few megabytes at a
 // time with stopped() asked before each piece: false, v shorter, once it
 // answers true. For a store that must be whole before its loop starts.
-bool fillstore(std::vector<double> &v, size_t n, const std::function<bool()> &stopped);
+bool fillstore(Store &v, size_t n, const std::function<bool()> &stopped);
 // The n values from p made 0, a piece of a few megabytes at a time with
 // stopped() asked before each piece: false once it answers true, the rest
 // left as they were. For a store allocated uninitialised (a matrix) that

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -27,14 +28,40 @@ void adviseLargePages(void *begin, std::size_t bytes) noexcept
 #endif
 }
 
-void *allocateInLargePages(std::size_t bytes)
+void *mapLargePages(std::size_t bytes)
 {
     const std::size_t whole = roundedUp(bytes ? bytes : 1);
+#ifdef __linux__
+    // A page more than asked, cut to the 2 MB boundary inside it.
+    void *mapping = mmap(nullptr, whole + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto from = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t begin = (from + LargePage - 1) / LargePage * LargePage, head = begin - from;
+    if (head > 0)
+        munmap(mapping, head);
+    munmap(reinterpret_cast<void *>(begin + whole), LargePage - head);
+    void *p = reinterpret_cast<void *>(begin);
+    adviseLargePages(p, whole);
+    return p;
+#else
     void *p = std::aligned_alloc(LargePage, whole);
     if (!p)
         throw std::bad_alloc();
-    adviseLargePages(p, whole);
     return p;
+#endif
+}
+
+void unmapLargePages(void *p, std::size_t bytes) noexcept
+{
+    if (!p)
+        return;
+#ifdef __linux__
+    munmap(p, roundedUp(bytes ? bytes : 1));
+#else
+    (void)bytes;
+    std::free(p);
+#endif
 }
 
 bool wholeLargePagesPay(std::size_t bytes) noexcept

@@ -4,7 +4,6 @@
 // written at once the faults can cost more than the writing.
 
 #include <cstddef>
-#include <cstdlib>
 #include <new>
 
 namespace platform {
@@ -13,16 +12,22 @@ namespace platform {
 // pages not yet touched are affected, so call it before the block is written.
 void adviseLargePages(void *begin, std::size_t bytes) noexcept;
 
-// A block aligned to 2 MB, rounded up to whole 2 MB pages and marked for
-// large pages; free it with std::free. Throws std::bad_alloc.
-void *allocateInLargePages(std::size_t bytes);
+// A block straight from the system, aligned to 2 MB, rounded up to whole
+// 2 MB pages and marked for large pages. Nothing walks the block when it is
+// made or given back, as a checking allocator's bookkeeping would in
+// proportion to its size, before a stopped task could look at its flag.
+// Give it back with unmapLargePages and the same bytes. Throws
+// std::bad_alloc.
+void *mapLargePages(std::size_t bytes);
+void unmapLargePages(void *p, std::size_t bytes) noexcept;
 
 // Whether rounding bytes up to whole 2 MB pages wastes at most a third.
 bool wholeLargePagesPay(std::size_t bytes) noexcept;
 
-// Gives blocks that fill whole 2 MB pages well in large pages, the others
-// from the usual heap: a table column of 100,000 cells fills its 2 MB page
-// with one fault, a column of 50 cells costs what it did.
+// Gives blocks that fill whole 2 MB pages well in large pages mapped for
+// them, the others from the usual heap: a table column of 100,000 cells
+// fills its 2 MB page with one fault, a column of 50 cells costs what it
+// did, and a store of a gigabyte is made and given back at once.
 template <class T> struct LargePageAllocator {
     using value_type = T;
     LargePageAllocator() = default;
@@ -31,13 +36,13 @@ template <class T> struct LargePageAllocator {
     {
         const std::size_t bytes = n * sizeof(T);
         if (wholeLargePagesPay(bytes))
-            return static_cast<T *>(allocateInLargePages(bytes));
+            return static_cast<T *>(mapLargePages(bytes));
         return static_cast<T *>(::operator new(bytes));
     }
     void deallocate(T *p, std::size_t n) noexcept
     {
         if (wholeLargePagesPay(n * sizeof(T)))
-            std::free(p);
+            unmapLargePages(p, n * sizeof(T));
         else
             ::operator delete(p);
     }

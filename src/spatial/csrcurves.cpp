@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace csrcurves {
@@ -134,9 +133,10 @@ bool simulatecurves(CsrCurveKind kind, CsrCurves &curves, int n, const PatternRe
     std::vector<double> means(CsrPatterns);
     // Each pattern's counts, uncleared until its round clears and fills
     // them: a large number of bins takes its memory as the rounds go, where
-    // a close stops them, not all at once before the first.
+    // a close stops them, not all at once before the first (and a gigabyte
+    // is mapped, so that neither making nor freeing it walks it).
     const size_t stride = size_t(bins) + 1;
-    const std::unique_ptr<double[]> counts(new double[CsrPatterns * stride]);
+    std::vector<double, DefaultInitAllocator<double>> counts(CsrPatterns * stride);
     DrawnRounds how;
     how.width = 2 * n;
     how.draw = [&](double *xy) { randompattern(xy, n, r); };

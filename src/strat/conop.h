@@ -20,6 +20,7 @@
 #include "numlib/arrays.h"
 #include "numlib/random.h"
 #include "numlib/records.h"
+#include "platform/entries.h"
 
 #include <QString>
 #include <QStringList>
@@ -132,7 +133,7 @@ public:
     // Results.
     TarrayI BSTPRM;
     double BSTPEN = 0;
-    TarrayD Thistory, Phistory; // [1..NBIG]: after each step's cooling
+    platform::Store Thistory, Phistory; // [1..NBIG]: after each step's cooling
     int stepsdone = 0;
     long long trials = 0;       // sequences evaluated by the annealing
     bool stopped = false;       // no admissible move was found

@@ -41,7 +41,7 @@ QLineEdit *conopentry(QGridLayout *grid, int row, const QString &caption, const 
 }
 
 // Values [1..n] of a history as a series of n values.
-TarrayD conopfirst(const TarrayD &history, int n)
+TarrayD conopfirst(const platform::Store &history, int n)
 {
     return TarrayD(history.begin(), history.begin() + n + 1);
 }

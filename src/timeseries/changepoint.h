@@ -15,6 +15,7 @@
 
 #include "numlib/arrays.h"
 #include "numlib/random.h"
+#include "platform/entries.h"
 
 #include <QString>
 #include <functional>
@@ -29,7 +30,7 @@ struct Result {
     TarrayI histogram;             // 1..rows: sampled change points at each position
     std::vector<TarrayD> meanmodel; // [1..columns][1..rows], standardised units
     TarrayD colmeans, colstd;      // 1..columns
-    TarrayD history;               // 1..nhistory: the log-likelihood every 10 iterations
+    platform::Store history;       // 1..nhistory: the log-likelihood every 10 iterations
     int nhistory = 0, nupdated = 0;
     double avchp = 0;
     std::vector<int> partition; // the boundaries 0, change points, rows of the last state

@@ -184,11 +184,16 @@ Result compute(const TarrayD &t, const TarrayD &x, int n, const std::function<vo
         if (cancelled && cancelled())
             break;
         const int count = std::min(Batch, ntau - first + 1);
+        // A batch's times may take seconds together: each looks at the flag
+        // every few frequencies and ends when the run is cancelled.
         parallelpieces(count, double(count) * nfreq * n * 20, [&](int piece) {
             const int k = first + piece;
             int start = 1;
-            for (int j = 1; j <= nfreq; ++j)
+            for (int j = 1; j <= nfreq; ++j) {
+                if (j % 16 == 1 && cancelled && cancelled())
+                    return;
                 r.all[k][j] = zscore(t, x, n, r.grid.tau[k], TwoPi * r.grid.freq[j], start);
+            }
         });
         if (progress)
             progress(int((first + count - 1) * 100.0 / ntau));

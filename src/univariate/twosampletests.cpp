@@ -7,6 +7,7 @@
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
+#include "platform/entries.h"
 #include "univariate/mannwhitney.h"
 #include "univariate/testmarkup.h"
 
@@ -150,7 +151,7 @@ bool bootstrappercentiles(int bootN, const std::function<double()> &replicate, d
     const auto cancelled = [] { return platform::BackgroundTask::cancelled(); };
     // Reserved, not cleared: the replicates take their memory as they come,
     // so that a close stops a large N before it has taken the machine's.
-    TarrayD r{0};
+    platform::Store r{0};
     r.reserve(size_t(bootN) + 1);
     for (int b = 1; b <= bootN; ++b) {
         if (cancelled())

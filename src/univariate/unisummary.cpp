@@ -4,11 +4,13 @@
 #include "numlib/distributions.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
+#include "platform/entries.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <span>
 
 namespace {
 
@@ -194,7 +196,7 @@ int bcaposition(double z0, double a, double z, int B)
     return std::clamp(static_cast<int>(std::floor((B + 1) * alpha)), 1, B);
 }
 
-bool hasnan(const TarrayD &v)
+bool hasnan(std::span<const double> v)
 {
     return std::any_of(v.begin() + 1, v.end(), [](double x) { return std::isnan(x); });
 }
@@ -229,7 +231,7 @@ private:
 };
 
 // Fills the interval columns of col from its bootstrap; false when cancelled.
-bool bootstrapcolumn(const TarrayD &x, const SummaryOptions &options, std::array<TarrayD, BootStats> &reps,
+bool bootstrapcolumn(const TarrayD &x, const SummaryOptions &options, std::array<platform::Store, BootStats> &reps,
                      SummaryColumn &col, BootProgress &progress)
 {
     const int n = col.n, B = options.B;
@@ -244,7 +246,7 @@ bool bootstrapcolumn(const TarrayD &x, const SummaryOptions &options, std::array
         }
     }
     Resampler resampler(x);
-    for (TarrayD &v : reps)
+    for (platform::Store &v : reps)
         v.resize(1);
     for (int b = 1; b <= B; ++b) {
         const Stats s = resampler.draw();
@@ -396,11 +398,11 @@ SummaryResult unisummary(const Tcolumns &columns, const SummaryOptions &options)
 {
     SummaryResult result;
     result.bootstrap = options.bootstrap && options.B >= 1;
-    std::array<TarrayD, BootStats> reps;
+    std::array<platform::Store, BootStats> reps;
     // Reserved, not cleared: the first column's replicates take the memory
     // as they come, so that a close stops a large B before it has taken it.
     if (result.bootstrap)
-        for (TarrayD &v : reps)
+        for (platform::Store &v : reps)
             v.reserve(size_t(options.B) + 1);
     BootProgress progress(columns, result.bootstrap ? options.B : 0);
     for (const Tcolumn &column : columns.columnlist) {

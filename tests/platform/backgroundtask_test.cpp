@@ -379,7 +379,7 @@ TEST(Entries, AStoreMayTakeHalfTheMemoryAvailable)
 // the flag set while it fills leaves it short, its values all 0.
 TEST(Entries, AStoreStopsFillingWhenAsked)
 {
-    std::vector<double> v;
+    platform::Store v;
     int asked = 0;
     EXPECT_FALSE(platform::fillstore(v, 10000000, [&asked] { return ++asked == 3; }));
     EXPECT_EQ(asked, 3);

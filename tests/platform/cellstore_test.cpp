@@ -1,5 +1,6 @@
 #include "platform/cellstore.h"
-
+#include "platform/largepages.h"
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -219,6 +220,27 @@ TEST(CellStore, ColumnsInLargePagesKeepTheirCells)
     EXPECT_EQ(copy.view(0, 0), "top");
     for (int r = 1; r < Rows; ++r)
         ASSERT_EQ(copy.view(0, r), textOf(r)) << r;
+}
+
+// A mapped block is aligned to 2 MB and holds every byte of its whole
+// pages (writing the last faults where the spare page cut off after it
+// took part of the block); given back, its memory maps again.
+TEST(LargePages, MappedBlocksHoldTheirWholePages)
+{
+    constexpr std::size_t MB = std::size_t(1) << 20;
+    for (const std::size_t bytes : {std::size_t(1), 2 * MB - 1, 2 * MB, 3 * MB + 5, 64 * MB}) {
+        SCOPED_TRACE(bytes);
+        const std::size_t whole = (bytes + 2 * MB - 1) / (2 * MB) * (2 * MB);
+        for (int again = 0; again < 2; ++again) {
+            auto *p = static_cast<unsigned char *>(platform::mapLargePages(bytes));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % (2 * MB), 0u);
+            EXPECT_EQ(p[whole / 2], 0);
+            p[0] = 1;
+            p[whole - 1] = 2;
+            EXPECT_EQ(p[0] + p[whole - 1], 3);
+            platform::unmapLargePages(p, bytes);
+        }
+    }
 }
 
 } // namespace cellstore_test

@@ -57,11 +57,11 @@ constexpr int TrialsEach = 3;
 // asked for until every work has ended: the window's own close and
 // deletion, what the main thread was busy with at that moment (a drawing),
 // and each work's step in hand on every thread. Most windows stop within
-// tens of milliseconds; the bound leaves room for the checked build's
-// allocator, which marks the whole of a store of a gigabyte (a vector of
-// replicates, a column of 90 million cells) at its allocation and again at
-// its release, up to a few seconds where no cancel can be looked at.
-constexpr int StopAfterCloseMs = 10000;
+// tens of milliseconds. A store of a gigabyte (a list of replicates, a
+// column of 90 million cells, a matrix) is mapped for it, so that neither
+// its making nor its release walks it, in the checked build's allocator
+// either, and every stage looks at its flag after a bounded piece of work.
+constexpr int StopAfterCloseMs = 1000;
 
 // The processor time of the program once ms of wall clock have passed,
 // read on a thread of its own: a main thread held up past the moment
@@ -820,12 +820,15 @@ TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)
         resetresidentpeak();
         const double atclose = residentpeak();
         const qsizetype told = answers_.messages.size();
+        // The moment's reading, or this one where its thread, held up on a
+        // loaded machine, read later.
+        const double closing = HangLimit::processorTimeMs();
         // Deleted with its close: a run that reached it would read freed memory.
         window->close();
         delete window.data();
         ASSERT_TRUE(waitWithoutEvents()) << "still computing " << HangLimit(StopLimitMs).text()
                                          << " after its window closed";
-        const double taken = HangLimit::processorTimeMs() - asked.value();
+        const double taken = HangLimit::processorTimeMs() - std::min(asked.value(), closing);
         EXPECT_LT(taken, StopAfterCloseMs) << "ms of processor time from the close to the end of its work";
         std::printf("  closed at %d ms: stopped within %.0f ms of processor time\n", moment, taken);
         if (peaks) {
