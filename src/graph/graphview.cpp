@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 // A picture of tens of megabytes (the dendrogram of thousands of rows) in
@@ -25,10 +26,20 @@ QImage newbitmap(int width, int height)
     const std::size_t line = std::size_t(std::max(width, 0)) * 4, bytes = line * std::size_t(std::max(height, 0));
     if (!platform::wholeLargePagesPay(bytes) || bytes / line != std::size_t(height))
         return QImage(width, height, format);
+    // The picture's pages and their size, for giving them back.
+    struct Mapped {
+        void *data;
+        std::size_t bytes;
+    };
     try {
-        void *data = platform::allocateInLargePages(bytes);
+        auto mapped = std::make_unique<Mapped>(Mapped{nullptr, bytes});
+        void *data = mapped->data = platform::mapLargePages(bytes);
         return QImage(static_cast<uchar *>(data), width, height, qsizetype(line), format,
-                      [](void *block) { std::free(block); }, data);
+                      [](void *info) {
+                          const std::unique_ptr<Mapped> m(static_cast<Mapped *>(info));
+                          platform::unmapLargePages(m->data, m->bytes);
+                      },
+                      mapped.release());
     } catch (const std::bad_alloc &) {
         return QImage(width, height, format); // null when there is no room at all
     }
