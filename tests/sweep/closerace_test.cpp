@@ -61,7 +61,11 @@ constexpr int TrialsEach = 3;
 // column of 90 million cells, a matrix) is mapped for it, so that neither
 // its making nor its release walks it, in the checked build's allocator
 // either, and every stage looks at its flag after a bounded piece of work.
-constexpr int StopAfterCloseMs = 1000;
+// On a quiet machine a stop takes at most about a second; the bound leaves
+// room for a whole run's load (1.1 to 1.4 s seen) and for giving back the
+// millions of edges of a network painted when it closes (2.7 s in the
+// checked build).
+constexpr int StopAfterCloseMs = 5000;
 
 // The processor time of the program once ms of wall clock have passed,
 // read on a thread of its own: a main thread held up past the moment
