@@ -35,6 +35,22 @@ using namespace tabletest;
 
 namespace {
 
+// sr on pop15 of LifeCycleSavings (R datasets), the first 25 rows.
+constexpr double pop15[] = {29.35, 23.32, 23.8,  41.89, 42.19, 31.72, 39.74, 44.75, 46.64, 47.64, 24.42, 46.31, 27.84,
+                            25.06, 23.31, 25.62, 46.05, 47.32, 34.03, 41.31, 31.16, 24.52, 27.01, 41.74, 21.8};
+constexpr const char *sr[] = {"11.43", "12.07", "13.17", "5.75",  "12.88", "8.79",  "0.6",   "11.9",  "4.98",
+                              "10.78", "16.85", "3.59",  "11.24", "12.64", "12.55", "10.67", "3.01",  "7.7",
+                              "1.27",  "9",     "11.34", "14.28", "21.1",  "3.98",  "10.35"};
+
+// x = offset + sign pop15 to 2 decimals in column 1, sr in column 2.
+void putsavings(TmainData &data, double offset, double sign)
+{
+    for (int r = 1; r <= 25; ++r) {
+        put(data, 1, r, QByteArray::number(offset + sign * pop15[r - 1], 'f', 2).constData());
+        put(data, 2, r, sr[r - 1]);
+    }
+}
+
 // y, x1, x2 (R: summary(lm(y ~ x1 + x2))).
 void loadMultiple(TmainData &d)
 {
@@ -201,16 +217,8 @@ TEST_F(MultivarDialog, PlotsOneVariateAndRecomputesNothing)
 // of sd(sr) 4.8900. Slopes of 5 digits missed it by 0.87 and by 4.8e5.
 TEST_F(MultivarDialog, PrintedLineGivesTheFitBackFarFromZero)
 {
-    const double pop15[] = {29.35, 23.32, 23.8,  41.89, 42.19, 31.72, 39.74, 44.75, 46.64, 47.64, 24.42, 46.31, 27.84,
-                            25.06, 23.31, 25.62, 46.05, 47.32, 34.03, 41.31, 31.16, 24.52, 27.01, 41.74, 21.8};
-    const char *const sr[] = {"11.43", "12.07", "13.17", "5.75",  "12.88", "8.79",  "0.6",   "11.9",  "4.98",
-                              "10.78", "16.85", "3.59",  "11.24", "12.64", "12.55", "10.67", "3.01",  "7.7",
-                              "1.27",  "9",     "11.34", "14.28", "21.1",  "3.98",  "10.35"};
     for (const auto &[offset, sign] : {std::pair{2.2e5, -1.0}, {1.23e11, 1.0}}) {
-        for (int r = 1; r <= 25; ++r) {
-            put(data, 1, r, QByteArray::number(offset + sign * pop15[r - 1], 'f', 2).constData());
-            put(data, 2, r, sr[r - 1]);
-        }
+        putsavings(data, offset, sign);
         saveAsLoaded(data);
         TlinmultivarForm &f = run(1, 1, 2, 25);
         const QString line = f.slopeLabel->text() + QStringLiteral("x + ") + f.intLabel->text();
@@ -477,17 +485,9 @@ TEST_F(LinearFitDialog, TableFarFromZeroReadsApart)
 // offsets).
 TEST_F(LinearFitDialog, PrintedLineGivesTheFittedColumnBackFarFromZero)
 {
-    const double pop15[] = {29.35, 23.32, 23.8,  41.89, 42.19, 31.72, 39.74, 44.75, 46.64, 47.64, 24.42, 46.31, 27.84,
-                            25.06, 23.31, 25.62, 46.05, 47.32, 34.03, 41.31, 31.16, 24.52, 27.01, 41.74, 21.8};
-    const char *const sr[] = {"11.43", "12.07", "13.17", "5.75",  "12.88", "8.79",  "0.6",   "11.9",  "4.98",
-                              "10.78", "16.85", "3.59",  "11.24", "12.64", "12.55", "10.67", "3.01",  "7.7",
-                              "1.27",  "9",     "11.34", "14.28", "21.1",  "3.98",  "10.35"};
     const double spread = 4.889981867723711; // sd of these 25 sr
     for (const auto &[offset, sign] : {std::pair{2.2e5, -1.0}, {1.23e11, 1.0}}) {
-        for (int r = 1; r <= 25; ++r) {
-            put(data, 1, r, QByteArray::number(offset + sign * pop15[r - 1], 'f', 2).constData());
-            put(data, 2, r, sr[r - 1]);
-        }
+        putsavings(data, offset, sign);
         saveAsLoaded(data);
         setrandomseed(-2);
         TlinmodForm &f = run(1, 1, 2, 25);
