@@ -14,7 +14,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 namespace {
