@@ -761,18 +761,32 @@ LinPair stopped(LinPair &p)
     return failed;
 }
 
+// Steps 1 to 5: the values as fitted and the line; false when the pair
+// stops (message added).
+bool pairline(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, LinPair &p)
+{
+    if (!prepare(x, y, n, o, p))
+        return false;
+    if (fitline(o, p))
+        return true;
+    p.messages << QStringLiteral("Error in regression");
+    return false;
+}
+
 } // namespace linmod
+
+LinPair fittedline(const TarrayD &x, const TarrayD &y, int n, const LinOptions &options)
+{
+    LinPair p;
+    return linmod::pairline(x, y, n, options, p) ? p : linmod::stopped(p);
+}
 
 LinPair oneregress(const TarrayD &x, const TarrayD &y, int n, const LinOptions &options, const LinHooks &hooks)
 {
     using namespace linmod;
     LinPair p;
-    if (!prepare(x, y, n, options, p))
+    if (!pairline(x, y, n, options, p))
         return stopped(p);
-    if (!fitline(options, p)) {
-        p.messages << QStringLiteral("Error in regression");
-        return stopped(p);
-    }
     if (options.method != LinMethod::PraisWinsten) {
         p.boot = linbootstrap(p.x, p.y, n, options, p.minx, p.maxx, p.intercept, p.slope, hooks);
         if (p.boot.cancelled) {

@@ -94,6 +94,11 @@ inline constexpr int linPermutations = 9999;
 // bootstrap, diagnostics and the permutation test of r (9999 shuffles of y
 // with randomuniform).
 LinPair oneregress(const TarrayD &x, const TarrayD &y, int n, const LinOptions &options, const LinHooks &hooks = {});
+// The pair's line alone, as oneregress fits it before its bootstrap, tests
+// and diagnostics (so fitted stays false): its values, spread, r and the
+// line, or, where the pair stops, only its messages. The Robust line's
+// bootstrap searches 1999 times; its line, once.
+LinPair fittedline(const TarrayD &x, const TarrayD &y, int n, const LinOptions &options);
 
 // Prais-Winsten step: least squares of the transformed y* on x* with the
 // transformed intercept column (sqrt(1 - rho^2) for the first point, 1 - rho

@@ -376,7 +376,8 @@ QString printedafter(const QString &text, const QString &label)
 // the least-squares line, the reduced major axis sign(sxy) sqrt(syy / sxx)
 // and the major axis (d + sqrt(d^2 + 4 sxy^2)) / (2 sxy), d = syy - sxx, each
 // through the means; the robust and Prais-Winsten lines against their own
-// fit.
+// fit. The lines are fitted without their bootstraps, which print no line
+// (the Robust one's would search 1999 times at each offset).
 TEST(Bivariate, PrintedLineGivesTheFitBackFarFromZero)
 {
     setrandomseed(-2);
@@ -404,8 +405,8 @@ TEST(Bivariate, PrintedLineGivesTheFitBackFarFromZero)
         const TarrayD x = transformed(pop15, c.offset, c.sign);
         for (size_t m = 0; m < std::size(methods); ++m) {
             SCOPED_TRACE(testing::Message() << "x = " << c.offset << " + " << c.sign << " pop15, method " << m);
-            const LinPair p = oneregress(x, sr, lcs, options(methods[m]));
-            ASSERT_TRUE(p.fitted);
+            const LinPair p = fittedline(x, sr, lcs, options(methods[m]));
+            ASSERT_TRUE(p.messages.isEmpty()) << p.messages.join("; ").toStdString();
             const QString text = linstatstext(p, options(methods[m]), "x-y");
             const QString line = printedafter(text, QStringLiteral("Slope <i>a</i>:")) + QStringLiteral("x + ") +
                                  printedafter(text, QStringLiteral("Intercept <i>b</i>:"));
