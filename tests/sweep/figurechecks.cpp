@@ -652,7 +652,7 @@ bool besideIntercept(const Figure &f, const Companions &companions)
     for (const QString &label : parts(f))
         if (naming(label).intercept)
             return true;
-    return companions.count(f.where()) > 0;
+    return !companions.empty() && companions.count(f.where()) > 0;
 }
 
 // Commands with grids whose every figure no unit or offset changes, though
@@ -788,14 +788,25 @@ struct Motion {
     bool location = false, unit = false;
 };
 
-// The places of a twin's figures.
-using Places = std::map<QString, const Figure *>;
+// Where a figure lies, as Figure::where names it, with its window and
+// block numbered (Blocks) so that finding a figure among a twin's hundreds
+// of thousands (a wavelet map's) compares numbers, not texts.
+struct Place {
+    int block, line, place;
+    auto operator<=>(const Place &) const = default;
+};
+using Blocks = std::map<std::pair<QString, QString>, int>;
 
-Places placesOf(const TwinRecord &r)
+// The places of a twin's figures.
+using Places = std::map<Place, const Figure *>;
+
+Places placesOf(const TwinRecord &r, Blocks &blocks)
 {
     Places at;
-    for (const Figure &f : r.figures)
-        at.emplace(f.where(), &f);
+    for (const Figure &f : r.figures) {
+        const int block = blocks.try_emplace({f.window, f.block}, int(blocks.size())).first->second;
+        at.emplace(Place{block, f.line, f.place}, &f);
+    }
     return at;
 }
 
@@ -872,19 +883,20 @@ std::optional<Moved> dueIn(const TwinRecord &base, const TwinRecord &twin, const
 
 // How each base figure moves with the data, from the twins that moved the
 // same columns (peers).
-std::map<QString, Motion> motionsOf(const TwinRecord &base, const std::vector<std::pair<const TwinRecord *, const Places *>> &peers,
+std::map<Place, Motion> motionsOf(const TwinRecord &base, const Places &baseAt,
+                                    const std::vector<std::pair<const TwinRecord *, const Places *>> &peers,
                                     const Companions &companions)
 {
-    std::map<QString, Motion> motions;
-    for (const Figure &f : base.figures) {
-        if (f.missing)
+    std::map<Place, Motion> motions;
+    for (const auto &[where, f] : baseAt) {
+        if (f->missing)
             continue;
-        Motion &m = motions[f.where()];
+        Motion &m = motions.emplace_hint(motions.end(), where, Motion{})->second;
         for (const auto &[twin, at] : peers) {
-            const auto found = at->find(f.where());
+            const auto found = at->find(where);
             if (found == at->end())
                 continue;
-            const Motion seen = motionIn(base, *twin, f, *found->second, companions);
+            const Motion seen = motionIn(base, *twin, *f, *found->second, companions);
             m.location = m.location || seen.location;
             m.unit = m.unit || seen.unit;
         }
@@ -902,7 +914,7 @@ QString columnOf(const Figure &f)
 }
 
 void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, const Places &oneAt,
-                    const Places &otherAt, const std::map<QString, Motion> &motions, const Companions &companions,
+                    const Places &otherAt, const std::map<Place, Motion> &motions, const Companions &companions,
                     std::vector<Finding> &out)
 {
     const QString check = checkOf(other.kind);
@@ -1009,27 +1021,22 @@ QString runOf(const Figure &f)
 
 // Runs whose figures the offset changes and that differ in the base but
 // print as one text in the offset twin: too few digits for data far from 0.
-void compareReadability(const QString &command, const TwinRecord &base, const TwinRecord &twin, std::vector<Finding> &out)
+void compareReadability(const QString &command, const TwinRecord &base, const Places &baseAt, const TwinRecord &twin,
+                        const Places &twinAt, std::vector<Finding> &out)
 {
     const QString check = QStringLiteral("readability");
-    std::map<QString, const Figure *> twinAt;
-    for (const Figure &f : twin.figures)
-        twinAt.emplace(f.where(), &f);
     struct Run {
         std::set<QString> base, twin;
-        const Figure *first = nullptr;
     };
     std::map<QString, Run> runs;
-    for (const Figure &f : base.figures) {
-        const auto found = twinAt.find(f.where());
-        if (f.missing || found == twinAt.end() || found->second->missing || found->second->text == f.text ||
-            isExcused(command, check, f))
+    for (const auto &[where, f] : baseAt) {
+        const auto found = twinAt.find(where);
+        if (f->missing || found == twinAt.end() || found->second->missing || found->second->text == f->text ||
+            isExcused(command, check, *f))
             continue;
-        Run &run = runs[runOf(f)];
-        run.base.insert(f.text);
+        Run &run = runs[runOf(*f)];
+        run.base.insert(f->text);
         run.twin.insert(found->second->text);
-        if (!run.first)
-            run.first = &f;
     }
     int hidden = 0;
     QString example;
@@ -1189,6 +1196,7 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
     const TwinRecord &base = twins[0];
     if (!base.present)
         return out;
+    Blocks blocks;
     std::vector<std::pair<const TwinRecord *, Places>> compared;
     for (size_t k = 1; k < twins.size(); ++k) {
         const TwinRecord &twin = twins[k];
@@ -1212,21 +1220,21 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
                                       .arg(tableName(base), tableName(twin), base.message, twin.message)});
             continue;
         }
-        compared.emplace_back(&twin, placesOf(twin));
+        compared.emplace_back(&twin, placesOf(twin, blocks));
     }
     // Windows shown beside a refusal are compared too. A figure that moved
     // with the data in one twin is judged in each twin that moved the same
     // columns.
-    const Places baseAt = placesOf(base);
+    const Places baseAt = placesOf(base, blocks);
     const Companions companions = interceptCompanions(base.figures);
     for (const auto &[twin, at] : compared) {
         std::vector<std::pair<const TwinRecord *, const Places *>> peers;
         for (const auto &[other, otherAt] : compared)
             if (other->dependents == twin->dependents)
                 peers.emplace_back(other, &otherAt);
-        compareFigures(command, base, *twin, baseAt, at, motionsOf(base, peers, companions), companions, out);
+        compareFigures(command, base, *twin, baseAt, at, motionsOf(base, baseAt, peers, companions), companions, out);
         if (twin->kind == TwinKind::Offset)
-            compareReadability(command, base, *twin, out);
+            compareReadability(command, base, baseAt, *twin, at, out);
     }
     return out;
 }
