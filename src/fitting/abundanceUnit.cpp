@@ -54,13 +54,13 @@ void TabundanceForm::execute()
     TcolumnsP fresh = takeonecolumn();
     if (!fresh)
         return;
-    // The positive values with the row each came from, sorted descending;
-    // equal values keep their row order.
     // A zero is an absent species; a negative value is no abundance at all.
     if (const QString negative = negativecountsrefusal(*fresh, fresh->columnlist[0]); !negative.isEmpty()) {
         platform::showError(negative);
         return;
     }
+    // The positive values with the row each came from, sorted descending;
+    // equal values keep their row order.
     std::vector<std::pair<double, int>> values = valueswithrows(*fresh);
     std::erase_if(values, [](auto &v) { return !(v.first > 0); });
     if (values.size() < 2) {
