@@ -104,11 +104,7 @@ QString distinctrefusal(const Tmyarray &arr)
         return QStringLiteral("At least two rows must be selected");
     if (arr.numgroups < 1)
         return QStringLiteral("At least one Group column must be included");
-    for (int i = 1; i <= arr.numrows; ++i)
-        for (int j = 1; j <= arr.numcolumns; ++j)
-            if (distinctcalc::cellcount(arr, i, j) < 0)
-                return QStringLiteral("Negative counts are not allowed");
-    return {};
+    return negativecountsrefusal(arr);
 }
 
 TarrayII pathweights(const Tmyarray &arr)

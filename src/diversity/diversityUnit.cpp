@@ -114,10 +114,11 @@ void TdiversityForm::execute()
     TcolumnsP taken;
     if (!takecountcolumns(taken))
         return;
-    if (hasnegativecounts(*taken)) {
-        platform::showError(QStringLiteral("Negative counts are not allowed"));
-        return;
-    }
+    for (const Tcolumn &c : taken->columnlist)
+        if (const QString negative = negativecountsrefusal(*taken, c); !negative.isEmpty()) {
+            platform::showError(negative);
+            return;
+        }
     columns = std::move(taken);
     // Under a bootstrap CI type compute refuses such counts itself.
     if (hasnonintegercounts(*columns) && !isbootstrap(DivCI(bootCombo->currentIndex())))

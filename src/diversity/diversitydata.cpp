@@ -47,8 +47,3 @@ bool hasnonintegercounts(const Tcolumns &columns)
 {
     return anypresentvalue(columns, [](double v) { return v != std::trunc(v); });
 }
-
-bool hasnegativecounts(const Tcolumns &columns)
-{
-    return anypresentvalue(columns, [](double v) { return v < 0; });
-}

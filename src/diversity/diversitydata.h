@@ -15,5 +15,3 @@ bool takecountcolumns(TcolumnsP &columns);
 TarrayD positivecounts(const Tcolumn &column);
 // True when a present value of a column is not a whole number.
 bool hasnonintegercounts(const Tcolumns &columns);
-// True when a present value of a column is below 0, which no count can be.
-bool hasnegativecounts(const Tcolumns &columns);

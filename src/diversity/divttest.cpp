@@ -5,7 +5,6 @@
 #include "numlib/distributions.h"
 #include "platform/resultnumber.h"
 
-#include <algorithm>
 #include <cmath>
 
 DivTtestSample divttestsample(const TarrayD &x)
@@ -103,8 +102,8 @@ TableText divttesttext(const Tcolumns &columns)
         s[k] = divttestsample(counts);
         if (!(s[k].N > 0))
             return {QStringLiteral("A column contains all zero or negative values"), {}};
-        if (std::any_of(counts.begin() + 1, counts.end(), [](double x) { return x < 0; }))
-            return {QStringLiteral("Negative counts are not allowed"), {}};
+        if (const QString negative = negativecountsrefusal(columns, c); !negative.isEmpty())
+            return {negative, {}};
         if (!countsfit(counts))
             return {countstoolarge(), {}};
     }

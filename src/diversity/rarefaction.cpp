@@ -177,16 +177,15 @@ using namespace rarefaction;
 RarefactionCounts rarefactioncounts(const Tmyarray &arr, QString &error)
 {
     RarefactionCounts samples(size_t(arr.numcolumns), std::vector<int64_t>(size_t(arr.numrows)));
+    error = negativecountsrefusal(arr);
+    if (!error.isEmpty())
+        return {};
     for (int e = 1; e <= arr.numcolumns; ++e) {
         int64_t total = 0;
         for (int i = 1; i <= arr.numrows; ++i) {
             const double v = arr.arr[i][e];
             if (ismissing(v))
                 continue;
-            if (v < 0) {
-                error = QStringLiteral("Negative counts are not allowed");
-                return {};
-            }
             // Subsamples draw whole individuals: the integer part of a
             // decimal would drop the taxa below 1 unseen.
             if (v != std::trunc(v)) {

@@ -11,17 +11,15 @@ namespace she {
 
 QString refusal(const Tmyarray &arr)
 {
-    bool negative = false;
     double total = 0;
     for (int j = 1; j <= arr.numcolumns; ++j)
         for (int i = 1; i <= arr.numrows; ++i) {
             if (ismissing(arr.arr[i][j]))
                 return QStringLiteral("Missing values not supported in SHE analysis");
-            negative = negative || arr.arr[i][j] < 0;
             total += arr.arr[i][j];
         }
-    if (negative)
-        return QStringLiteral("Negative counts are not allowed");
+    if (const QString negative = negativecountsrefusal(arr); !negative.isEmpty())
+        return negative;
     // N counts individuals, and the proportions of a pool divide by it.
     if (const QString whole = wholecountsrefusal(arr); !whole.isEmpty())
         return whole;

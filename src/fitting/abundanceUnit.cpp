@@ -54,14 +54,14 @@ void TabundanceForm::execute()
     TcolumnsP fresh = takeonecolumn();
     if (!fresh)
         return;
+    // A zero is an absent species; a negative value is no abundance at all.
+    if (const QString negative = negativecountsrefusal(*fresh, fresh->columnlist[0]); !negative.isEmpty()) {
+        platform::showError(negative);
+        return;
+    }
     // The positive values with the row each came from, sorted descending;
     // equal values keep their row order.
     std::vector<std::pair<double, int>> values = valueswithrows(*fresh);
-    // A zero is an absent species; a negative value is no abundance at all.
-    if (std::any_of(values.begin(), values.end(), [](auto &v) { return v.first < 0; })) {
-        platform::showError(QStringLiteral("Negative counts are not allowed"));
-        return;
-    }
     std::erase_if(values, [](auto &v) { return !(v.first > 0); });
     if (values.size() < 2) {
         platform::showError(QStringLiteral("More than one positive value must be given"));

@@ -108,10 +108,8 @@ using namespace matcompute;
 QString matproportions(Tmyarray &a)
 {
     // A negative taxon value would make proportions of any sign and size.
-    for (int i = 1; i <= a.numrows; ++i)
-        for (int k = 2; k <= a.numcolumns; ++k)
-            if (a.arr[i][k] < 0)
-                return QStringLiteral("Negative counts are not allowed");
+    if (const QString negative = negativecountsrefusal(a, 2); !negative.isEmpty())
+        return negative;
     TarrayD sums(a.numrows + 1, 0);
     for (int i = 1; i <= a.numrows; ++i) {
         for (int k = 2; k <= a.numcolumns; ++k)

@@ -37,14 +37,30 @@ bool hasnegativecount(const TarrayDD &data, int nrows, int ncols)
     return false;
 }
 
-QString negativecountsrefusal(const Tmyarray &a)
+QString negativecountrefusal(double value, const QString &row, const QString &column)
+{
+    return QStringLiteral("Negative counts are not allowed (%1 in row %2, column %3)")
+        .arg(numfmt::floattostr(value), row, column);
+}
+
+QString negativecountsrefusal(const Tmyarray &a, int firstcolumn)
 {
     for (int i = 1; i <= a.numrows; ++i)
-        for (int j = 1; j <= a.numcolumns; ++j)
+        for (int j = firstcolumn; j <= a.numcolumns; ++j)
             if (a.arr[i][j] < 0)
-                return QStringLiteral("Negative counts are not allowed (%1 in row %2, column %3)")
-                    .arg(numfmt::floattostr(a.arr[i][j]), a.rownames.value(i - 1, QString::number(i)),
-                         a.colnames.value(j - 1, QString::number(j)));
+                return negativecountrefusal(a.arr[i][j], a.rownames.value(i - 1, QString::number(i)),
+                                            a.colnames.value(j - 1, QString::number(j)));
+    return {};
+}
+
+QString negativecountsrefusal(const Tcolumns &columns, const Tcolumn &column)
+{
+    // the column's values start at its first non-empty cell
+    const int offset = column.firstrow - columns.firstrow;
+    for (int i = 1; i <= column.nall; ++i)
+        if (const double v = column.vec[size_t(i)]; v < 0)
+            return negativecountrefusal(v, columns.rownames.value(offset + i - 1, QString::number(offset + i)),
+                                        column.name);
     return {};
 }
 

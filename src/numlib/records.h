@@ -47,14 +47,17 @@ using TmyarrayP = std::unique_ptr<Tmyarray>;
 // The grid columns of its data columns, in order.
 std::vector<int> datacolumns(const Tmyarray &a);
 
-// Whether a cell of the matrix is missing.
 // Whether a cell of rows 1..nrows, columns 1..ncols is below 0, which no
 // count, abundance or presence can be (missing values are not).
 bool hasnegativecount(const TarrayDD &data, int nrows, int ncols);
-// "Negative counts are not allowed", naming the first data cell of the
-// selection below 0 (row by row): the one check of every analysis that
+// "Negative counts are not allowed (-2 in row 3, column B)": the refusal of
+// a negative count or abundance, naming its cell as the user sees it.
+QString negativecountrefusal(double value, const QString &row, const QString &column);
+// negativecountrefusal of the first data cell of columns firstcolumn.. of
+// the selection below 0 (row by row): the one check of every analysis that
 // takes counts; empty to accept.
-QString negativecountsrefusal(const Tmyarray &a);
+QString negativecountsrefusal(const Tmyarray &a, int firstcolumn = 1);
+// Whether a cell of the matrix is missing.
 bool hasmissing(const Tmyarray &a);
 // "Missing values not supported in this analysis" when a data cell of a is
 // missing, else empty: for the analyses that would otherwise read an
@@ -102,3 +105,7 @@ struct Tcolumns {
     int &numgroupsof(int k) { return k == 1 ? numgroups1 : numgroups2; }
 };
 using TcolumnsP = std::unique_ptr<Tcolumns>;
+
+// negativecountrefusal of the first value of a column of the selection
+// below 0, top down; empty to accept.
+QString negativecountsrefusal(const Tcolumns &columns, const Tcolumn &column);

@@ -59,14 +59,16 @@ TarrayDD catable(const Tmyarray &data)
     return x;
 }
 
-QString carefusal(const TarrayDD &x, int M, int N)
+QString carefusal(const Tmyarray &data)
 {
+    const int M = data.numrows, N = data.numcolumns;
     if (M < 3 || N < 3)
         return QStringLiteral("At least 3 rows and 3 columns required");
-    for (int i = 1; i <= M; ++i)
-        for (int j = 1; j <= N; ++j)
-            if (x[i][j] < 0)
-                return QStringLiteral("Negative values not allowed");
+    // before the missing cells take their column's mean, which a negative
+    // cell would make negative
+    if (const QString negative = negativecountsrefusal(data); !negative.isEmpty())
+        return negative;
+    const TarrayDD x = catable(data);
     const double t = tablesum(x, M, N);
     if (t == 0)
         return QStringLiteral("Matrix is all zero");

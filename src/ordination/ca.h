@@ -34,9 +34,10 @@ struct Caresult {
     double colscore(int j, int k, bool principal) const { return principal ? sigma[k] * colstd[j][k] : colstd[j][k]; }
 };
 
-// The refusal of an M x N table before any decomposition, or an empty text:
-// too small, a negative cell, an all-zero table, row or column.
-QString carefusal(const TarrayDD &x, int M, int N);
+// The refusal of a selected table before any decomposition, or an empty
+// text: too small, a negative cell (named), an all-zero table, row or column
+// (missing cells as catable fills them).
+QString carefusal(const Tmyarray &data);
 
 // The table with its missing cells (and cells of a column without any
 // value) as the analysis sees them: column means, else 0.

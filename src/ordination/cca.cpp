@@ -21,15 +21,6 @@ void ccareport(const Ccaprogress &progress, int percent)
         progress(percent);
 }
 
-bool ccanegativecount(const Tmyarray &data, int M)
-{
-    for (int i = 1; i <= data.numrows; ++i)
-        for (int j = M + 1; j <= data.numcolumns; ++j)
-            if (!ismissing(data.arr[i][j]) && data.arr[i][j] < 0)
-                return true;
-    return false;
-}
-
 // Row totals of rows 1..n of Y; false (message) at the first that is not positive.
 bool ccarowtotals(const TarrayDD &Y, int n, int P, const QStringList &names, TarrayD &f, double &sum,
                QString &message)
@@ -243,8 +234,9 @@ Ccaresult ccacompute(const Tmyarray &data, int M, int Nmyst, const Ccaprogress &
         r.messages << message;
         return r;
     };
-    if (ccanegativecount(data, M))
-        return stop(QStringLiteral("Negative values not allowed"));
+    // the species counts; the environmental variables may take any sign
+    if (const QString negative = negativecountsrefusal(data, M + 1); !negative.isEmpty())
+        return stop(negative);
     r.X = ordparts::filledblock(data, 1, N, 1, M);
     const TarrayDD Y = ordparts::filledblock(data, 1, N, M + 1, P), Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
     QString message;

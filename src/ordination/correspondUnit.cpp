@@ -67,11 +67,11 @@ void TcorrespondForm::execute()
     if (!takearray(taken))
         return;
     const int M = taken->numrows, N = taken->numcolumns;
-    taken->arr = catable(*taken);
-    if (const QString refusal = carefusal(taken->arr, M, N); !refusal.isEmpty()) {
+    if (const QString refusal = carefusal(*taken); !refusal.isEmpty()) {
         platform::showError(refusal);
         return;
     }
+    taken->arr = catable(*taken);
     std::shared_ptr<const Tmyarray> data(std::move(taken));
     show();
     task.start([data, M, N] { return cacompute(data->arr, M, N); },

@@ -211,10 +211,10 @@ QString quadratcountrefusal(const Tmyarray &selection)
     const int n = int(counts.size()) - 1;
     if (n < 3)
         return QStringLiteral("At least 3 values required");
+    if (const QString negative = negativecountsrefusal(selection); !negative.isEmpty())
+        return negative;
     double total = 0;
     for (int i = 1; i <= n; ++i) {
-        if (counts[i] < 0)
-            return QStringLiteral("Negative counts are not allowed");
         // The permutation rounds drop whole individuals.
         if (counts[i] != std::floor(counts[i]))
             return notwholecounts();

@@ -146,7 +146,8 @@ TEST_F(DistinctDialog, GridAndRefusals)
     run(1, 1, 4, 4);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(messages(), (QStringList{"At least one Group column must be included",
-                                       "At least two rows must be selected", "Negative counts are not allowed"}));
+                                       "At least two rows must be selected",
+                                       "Negative counts are not allowed (-1 in row 2, column D)"}));
     run(1, 1, 3, 4);
     ASSERT_TRUE(waitWhileBusy(f));
     ASSERT_TRUE(f.isVisible());

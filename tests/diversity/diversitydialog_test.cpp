@@ -101,7 +101,7 @@ TEST_F(DiversityDialog, RefusalsLeaveTheGridAsItWas)
     EXPECT_EQ(messages(), (QStringList{"Illegal value for bootstrap N", "Illegal value for bootstrap N",
                                        "'ten' is not a valid integer value",
                                        "A column contains all zero or negative values",
-                                       "Negative counts are not allowed"}));
+                                       "Negative counts are not allowed (-1 in row 3, column D)"}));
 }
 
 // "String" columns are left out; non-integer counts are warned of once, and

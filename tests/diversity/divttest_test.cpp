@@ -118,6 +118,11 @@ TEST(DivTtest, Refusals)
     Tcolumns three = twocolumns({0, 1, 2, 3}, {0, 1, 2, 3});
     three.columnlist.push_back(countcolumn("C", {0, 1, 2, 3}));
     three.numcolumns = 3;
+    // Column B starts a row below the selection's top: its third value
+    // stands in the selection's fourth row.
+    Tcolumns lower = twocolumns({0, 1, 2, 3, 4}, {0, 5, 3, -1});
+    lower.rownames = QStringList{"s1", "s2", "s3", "s4"};
+    lower.columnlist[1].firstrow = 1;
     const struct {
         Tcolumns columns;
         const char *error;
@@ -126,7 +131,8 @@ TEST(DivTtest, Refusals)
         {twocolumns({0, 1, missingcode, 2}, {0, 1, 2, 3, 4, 5, 6}), "At least three values must be given"},
         {twocolumns({0, 1, 2, 3}, {0, 0, 0, 0}), "A column contains all zero or negative values"},
         {twocolumns({0, 1, 2, 3}, {0, 2, -1, -3}), "A column contains all zero or negative values"},
-        {twocolumns({0, 1, 2, 3}, {0, 5, -1, 3}), "Negative counts are not allowed"},
+        {twocolumns({0, 1, 2, 3}, {0, 5, -1, 3}), "Negative counts are not allowed (-1 in row 2, column B)"},
+        {lower, "Negative counts are not allowed (-1 in row s4, column B)"},
         {twocolumns({0, 1e308, 2, 3}, {0, 5, 1, 3}),
          "Counts too large: a sample may hold at most 9007199254740992 individuals"},
     };

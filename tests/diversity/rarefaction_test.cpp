@@ -202,7 +202,7 @@ TEST(Rarefaction, CountsFromTheSelection)
         double cell;
         const char *error;
     } refused[] = {{2.7, "Counts must be whole numbers"}, {0.5, "Counts must be whole numbers"},
-                   {-1, "Negative counts are not allowed"}};
+                   {-1, "Negative counts are not allowed (-1 in row 2, column 2)"}};
     for (const auto &r : refused) {
         a.arr[2][2] = r.cell;
         error.clear();

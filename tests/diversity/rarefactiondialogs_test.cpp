@@ -3,9 +3,12 @@
 // combinations, the curves, limits and labels they draw.
 #include "../linear/modeldialogtest.h"
 #include "diversity/betadivUnit.h"
+#include "diversity/diversityUnit.h"
+#include "diversity/divttestUnit.h"
 #include "diversity/quadratUnit.h"
 #include "diversity/rarefactUnit.h"
 #include "diversity/samprarefactUnit.h"
+#include "diversity/sheUnit.h"
 #include "platform/resultview.h"
 
 #include <QCheckBox>
@@ -152,7 +155,8 @@ TEST_F(RarefactDialog, StepByOneAndRefusals)
     run(1, 1, 1, 2);
     EXPECT_EQ(numbers()->rowCount(), 1511);
     EXPECT_EQ(numbers(0, 1), "A");
-    EXPECT_EQ(messages(), (QStringList{"Negative counts are not allowed", "More than two rows must be given"}));
+    EXPECT_EQ(messages(), (QStringList{"Negative counts are not allowed (-2 in row 2, column B)",
+                                       "More than two rows must be given"}));
 }
 
 TEST_F(SamprarefactDialog, CurveLimitsAndGrid)
@@ -222,8 +226,8 @@ template <class Form> std::unique_ptr<QWidget> opened()
 }
 
 // No count, abundance or presence is negative: the windows that read
-// presences from counts refuse -3 as the others do, rather than take it for
-// an absence, and open no result.
+// presences from counts refuse -3 rather than take it for an absence, and
+// every window of counts names the cell and opens no result.
 TEST(CountWindows, NegativeCountsAreRefused)
 {
     TmainData data;
@@ -234,6 +238,10 @@ TEST(CountWindows, NegativeCountsAreRefused)
         {"beta diversity", opened<TbetadivForm>},
         {"sample rarefaction", opened<TsamprarefactForm>},
         {"quadrat richness", opened<TquadratForm>},
+        {"individual rarefaction", opened<TrarefactForm>},
+        {"diversity indices", opened<TdiversityForm>},
+        {"SHE analysis", opened<TsheForm>},
+        {"diversity t test", opened<TdivttestForm>},
     };
     for (const auto &[name, open] : windows) {
         SCOPED_TRACE(name);

@@ -97,7 +97,8 @@ TEST_F(SheDialog, Refusals)
         EXPECT_FALSE(run(s.c1, s.r1, s.c2, s.r2).isVisible());
     EXPECT_EQ(messages(), (QStringList{"At least two columns must be selected", "At least two rows must be selected",
                                        "Missing values not supported in SHE analysis",
-                                       "First column contains all zero counts", "Negative counts are not allowed",
+                                       "First column contains all zero counts",
+                                       "Negative counts are not allowed (-1 in row 2, column G)",
                                        "Counts too large: a sample may hold at most 9007199254740992 individuals",
                                        "Counts must be whole numbers"}));
     // A refused repeated run keeps the pools and plot of the one before.

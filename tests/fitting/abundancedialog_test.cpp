@@ -56,7 +56,7 @@ TEST_F(AbundanceDialog, RefusesOtherThanOneColumnOfTwoPositiveCounts)
     run(1, 1, 2, 3);
     run(3, 1, 3, 3);
     EXPECT_EQ(messages(), (QStringList{"More than one positive value must be given", "One column must be selected",
-                                       "Negative counts are not allowed"}));
+                                       "Negative counts are not allowed (-1 in row 3, column C)"}));
     EXPECT_FALSE(f.isVisible());
 }
 

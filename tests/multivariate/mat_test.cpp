@@ -150,7 +150,11 @@ TEST(MatTest, ProportionsSkipMissingCells)
     // A negative count, even in a row whose sum stays positive.
     Tmyarray n = calibrationfixture();
     n.arr[3][4] = -1;
-    EXPECT_EQ(matproportions(n), QStringLiteral("Negative counts are not allowed"));
+    EXPECT_EQ(matproportions(n), QStringLiteral("Negative counts are not allowed (-1 in row s3, column c)"));
+    // The environmental value (a temperature) may be below 0.
+    Tmyarray t = calibrationfixture();
+    t.arr[3][1] = -4;
+    EXPECT_EQ(matproportions(t), QString());
 }
 
 // One target against four modern samples listed out of order:

@@ -18,10 +18,8 @@ using namespace ordtest;
 
 Caresult analyse(const Rows &rows)
 {
-    const TarrayDD x = matrixof(rows);
-    const int M = int(rows.size()), N = int(rows[0].size());
-    EXPECT_EQ(carefusal(x, M, N), QString());
-    return cacompute(x, M, N);
+    EXPECT_EQ(carefusal(namedtable(rows)), QString());
+    return cacompute(matrixof(rows), int(rows.size()), int(rows[0].size()));
 }
 
 // The sign of an axis is free: the expected coordinates are compared after
@@ -98,15 +96,13 @@ TEST(CorrespondenceAnalysis, Refusals)
     } cases[] = {
         {{{1, 2, 3}, {4, 5, 6}}, "At least 3 rows and 3 columns required"},
         {{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 1}}, "At least 3 rows and 3 columns required"},
-        {{{1, 2, 3}, {4, -5, 6}, {7, 8, 9}}, "Negative values not allowed"},
+        {{{1, 2, 3}, {4, 5, -6}, {7, -8, 9}}, "Negative counts are not allowed (-6 in row r2, column c3)"},
         {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, "Matrix is all zero"},
         {{{1, 2, 3}, {0, 0, 0}, {7, 8, 9}}, "Matrix contains all-zero rows"},
         {{{1, 0, 3}, {4, 0, 6}, {7, 0, 9}}, "Matrix contains all-zero columns"},
     };
-    for (const auto &c : cases) {
-        const TarrayDD x = matrixof(c.rows);
-        EXPECT_EQ(carefusal(x, int(c.rows.size()), int(c.rows[0].size())), QLatin1String(c.message));
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(carefusal(namedtable(c.rows)), QLatin1String(c.message));
 }
 
 // The same table in whole numbers, in tenths and in millionths.
@@ -156,14 +152,15 @@ TEST(CorrespondenceAnalysis, VanishingAxisIsZeroAndUnplottable)
 
 TEST(CorrespondenceAnalysis, MissingCellsTakeTheirColumnMean)
 {
-    Tmyarray a;
-    a.numrows = 3;
-    a.numcolumns = 3;
-    a.arr = matrixof({{1, missingcode, missingcode}, {3, 4, missingcode}, {5, 0, missingcode}});
+    const Tmyarray a = namedtable({{1, missingcode, missingcode}, {3, 4, missingcode}, {5, 0, missingcode}});
     const TarrayDD x = catable(a);
     EXPECT_EQ(x[1][2], 2);
     EXPECT_EQ(x[1][3], 0);
-    EXPECT_EQ(carefusal(x, 3, 3), QStringLiteral("Matrix contains all-zero columns"));
+    EXPECT_EQ(carefusal(a), QStringLiteral("Matrix contains all-zero columns"));
+    // The negative cell is named, not the empty one above it whose column
+    // mean (-2) it makes negative.
+    EXPECT_EQ(carefusal(namedtable({{1, missingcode, 3}, {3, -5, 2}, {5, 1, 4}})),
+              QStringLiteral("Negative counts are not allowed (-5 in row r2, column c2)"));
 }
 
 } // namespace

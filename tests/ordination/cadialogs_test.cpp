@@ -129,7 +129,7 @@ TEST_F(CaDialogs, CorrespondenceRefusalsKeepThePreviousRun)
     EXPECT_FALSE(ca->isVisible());
     testsupport::modal().clear();
     run(ca, 1, 1, 3, 3);
-    EXPECT_EQ(messages(), QStringList{"Negative values not allowed"});
+    EXPECT_EQ(messages(), QStringList{"Negative counts are not allowed (-5 in row 2, column B)"});
     EXPECT_FALSE(ca->isVisible());
 
     testsupport::modal().clear();

@@ -7,6 +7,7 @@
 #include "ordination/ordinationparts.h"
 #include "ordination/pls.h"
 #include "ordination/rda.h"
+#include "ordinationtables.h"
 #include "testsupport.h"
 #include "varespec.h"
 
@@ -20,23 +21,9 @@ namespace constrained_test {
 
 namespace {
 
-constexpr double NA = missingcode;
+using ordtest::namedtable;
 
-Tmyarray constrainedtable(const std::vector<std::vector<double>> &rows)
-{
-    Tmyarray a;
-    a.numrows = int(rows.size());
-    a.numcolumns = int(rows[0].size());
-    a.arr = TarrayDD(a.numrows + 1, a.numcolumns + 1);
-    for (int r = 1; r <= a.numrows; ++r) {
-        for (int c = 1; c <= a.numcolumns; ++c)
-            a.arr[r][c] = rows[r - 1][c - 1];
-        a.rownames << QStringLiteral("r%1").arg(r);
-    }
-    for (int c = 1; c <= a.numcolumns; ++c)
-        a.colnames << QStringLiteral("c%1").arg(c);
-    return a;
-}
+constexpr double NA = missingcode;
 
 // Three environmental variables, then five species at eight sites.
 std::vector<std::vector<double>> ccarows()
@@ -77,15 +64,21 @@ TEST(Cca, ConstrainedEigenvaluesAgainstVegan)
         std::vector<double> eig;
     };
     const std::vector<double> three{0.36263310802602583, 0.06452874507493633, 0.00569633776645859};
+    // An environmental variable may be negative (only the species are
+    // counts); a shift leaves the regression on it, so the axes, unchanged.
+    std::vector<std::vector<double>> shifted = ccarows();
+    for (auto &row : shifted)
+        row[0] -= 3;
     const std::vector<Case> cases{
         {"three variables", ccarows(), 3, 3, three},
+        {"variable shifted below 0", shifted, 3, 3, three},
         // d = a + 2b adds nothing: the same three axes, none from rounding.
         {"collinear variable", withcollinear(5), 4, 3, three},
         // Four variables but three species: two axes.
         {"more variables than axes", withcollinear(3), 4, 2, {0.45111431930587031, 0.00938204986997188}},
     };
     for (const Case &c : cases) {
-        const Ccaresult r = ccacompute(constrainedtable(c.rows), c.M, 0);
+        const Ccaresult r = ccacompute(namedtable(c.rows), c.M, 0);
         ASSERT_TRUE(r.complete) << c.name << r.messages.join("; ").toStdString();
         EXPECT_EQ(r.numaxes, c.numaxes) << c.name;
         expectrelative(r.lambda, c.eig, 1e-9, c.name);
@@ -103,7 +96,7 @@ TEST(Cca, MysteryRowsFromTheirOwnTotalsAndTheScalingSwitch)
     auto rows = ccarows();
     rows.push_back({NA, NA, NA, 3, 4, 5, 2, 6});
     rows.push_back({NA, NA, NA, 9, 0, 1, 6, 2});
-    const Ccaresult r = ccacompute(constrainedtable(rows), 3, 2);
+    const Ccaresult r = ccacompute(namedtable(rows), 3, 2);
     ASSERT_TRUE(r.complete);
     const double site1[3] = {1.132348579237, 0.320863301519, 0.855368963413};
     const double mystery[2][3] = {{-0.256911969553, 0.856920248426, -0.457345467155},
@@ -135,10 +128,10 @@ TEST(Cca, RefusalsNameTheRowColumnOrVariable)
         {"zero column total", 0, 5, 0, "Zero column total for column \"c5\""},
         {"constant variable", 0, 2, 4, "Zero standard deviation in envir. variable 2"},
         {"variable without values", 0, 1, NA, "Zero standard deviation in envir. variable 1"},
-        {"negative count", 2, 4, -1, "Negative values not allowed"},
+        {"negative count", 2, 4, -1, "Negative counts are not allowed (-1 in row r2, column c4)"},
     };
     for (const Case &c : cases) {
-        Tmyarray t = constrainedtable(ccarows());
+        Tmyarray t = namedtable(ccarows());
         for (int i = 1; i <= t.numrows; ++i)
             for (int j = 1; j <= t.numcolumns; ++j) {
                 const bool rowhit = c.row == i && (c.column == 0 ? j > 3 : j == c.column);
@@ -183,7 +176,7 @@ TEST(Cca, DegenerateTablesRefusedAlikeInEveryUnit)
             for (std::vector<double> &row : rows)
                 for (double &v : row)
                     v *= unit;
-            const Ccaresult r = ccacompute(constrainedtable(rows), c.M, 0);
+            const Ccaresult r = ccacompute(namedtable(rows), c.M, 0);
             EXPECT_FALSE(r.complete) << c.name << " " << unit;
             EXPECT_EQ(r.messages, QStringList{c.message}) << c.name << " " << unit;
         }
@@ -193,7 +186,7 @@ TEST(Cca, DegenerateTablesRefusedAlikeInEveryUnit)
 // cross-product, on permuted environmental rows.
 TEST(Cca, ShortRouteEqualsTheFullEigenanalysis)
 {
-    const Ccaresult r = ccacompute(constrainedtable(withcollinear(5)), 4, 0);
+    const Ccaresult r = ccacompute(namedtable(withcollinear(5)), 4, 0);
     ASSERT_TRUE(r.complete);
     const Ccaeigenroute route(r.X, r.fi, r.fpp, r.Qb, r.N, r.M, r.P);
     for (const std::vector<int> &order : {std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}, {3, 8, 1, 6, 2, 7, 5, 4},
@@ -214,7 +207,7 @@ TEST(Cca, ShortRouteEqualsTheFullEigenanalysis)
 
 TEST(Cca, PermutationTestRepeatsWithTheSeedAndCountsTies)
 {
-    const Ccaresult r = ccacompute(constrainedtable(ccarows()), 3, 0);
+    const Ccaresult r = ccacompute(namedtable(ccarows()), 3, 0);
     ASSERT_TRUE(r.complete);
     setrandomseed(-11);
     const Ccapermutation first = ccapermutation(r, 199);
@@ -232,7 +225,7 @@ TEST(Cca, PermutationTestRepeatsWithTheSeedAndCountsTies)
     // With two sites every order spans the same axis: each permuted trace
     // equals the observed one up to rounding and counts. The axis fits the
     // sites exactly and leaves no residual inertia to compare it with: NA.
-    const Ccaresult tied = ccacompute(constrainedtable({{1, 5, 4, 2, 3}, {2, 1, 1, 6, 2}}), 2, 0);
+    const Ccaresult tied = ccacompute(namedtable({{1, 5, 4, 2, 3}, {2, 1, 1, 6, 2}}), 2, 0);
     ASSERT_TRUE(tied.complete);
     EXPECT_EQ(tied.numaxes, 1);
     const Ccapermutation t = ccapermutation(tied, 9);
@@ -256,7 +249,7 @@ TEST(Cca, PermutationTestRepeatsWithTheSeedAndCountsTies)
 // 0.181, 0.007 and 0.007.
 TEST(Cca, AxisTestsOnVarespecAgainstNumpyAndVegan)
 {
-    const Ccaresult r = ccacompute(constrainedtable(varechemNPKspecies()), 3, 0);
+    const Ccaresult r = ccacompute(namedtable(varechemNPKspecies()), 3, 0);
     ASSERT_TRUE(r.complete);
     ASSERT_EQ(r.numaxes, 3);
     expectrelative(r.lambda, {0.193085936938, 0.162711093072, 0.090602277287}, 1e-9, "varespec");
@@ -341,7 +334,7 @@ TEST(Cca, NoiseAxesHoldTheirLevel)
         setrandomseed(gradients ? -7 : -8);
         int rejected[4] = {}, trace = 0, done = 0;
         for (int set = 0; set < sets; ++set) {
-            const Ccaresult r = ccacompute(constrainedtable(gradientsites(gradients)), 3, 0);
+            const Ccaresult r = ccacompute(namedtable(gradientsites(gradients)), 3, 0);
             if (!r.complete || r.numaxes < 3)
                 continue;
             ++done;
@@ -395,7 +388,7 @@ TEST(Rda, EigenvaluesAndFitAgainstVegan)
     };
     for (const Case &c : cases) {
         setrandomseed(-3);
-        const Rdaresult r = rdacompute(constrainedtable(c.rows), 2, 0);
+        const Rdaresult r = rdacompute(namedtable(c.rows), 2, 0);
         ASSERT_TRUE(r.complete) << c.name;
         EXPECT_EQ(r.numaxes, 2) << c.name;
         expectrelative(r.d, c.eig, 1e-9, c.name);
@@ -414,7 +407,7 @@ TEST(Rda, MysteryRowsAreScoredFromTheirResponsesAlone)
 {
     const std::vector<std::vector<double>> rows{{1, 4, 2, 5, 3}, {2, 1, 3, 5, 1}, {3, 5, 5, 5, 4}, {4, 2, 4, 5, 2},
                                                 {5, 6, 7, 5, 6}, {NA, NA, 1, 5, 2}};
-    const Rdaresult r = rdacompute(constrainedtable(rows), 2, 1);
+    const Rdaresult r = rdacompute(namedtable(rows), 2, 1);
     ASSERT_TRUE(r.complete);
     EXPECT_EQ(r.N, 5);
     // The mystery row's scores come from its centred responses alone.
@@ -432,9 +425,9 @@ TEST(Rda, PermutationPRepeatsWithTheSeed)
 {
     const std::vector<std::vector<double>> rows{{1, 2, 3, 1}, {2, 1, 1, 2}, {3, 3, 2, 2}, {4, 1, 5, 3}, {5, 2, 4, 6}};
     setrandomseed(-5);
-    const double p = rdacompute(constrainedtable(rows), 2, 0).p;
+    const double p = rdacompute(namedtable(rows), 2, 0).p;
     setrandomseed(-5);
-    EXPECT_EQ(rdacompute(constrainedtable(rows), 2, 0).p, p);
+    EXPECT_EQ(rdacompute(namedtable(rows), 2, 0).p, p);
 }
 
 // A constant explanatory variable makes X'X singular in any unit (by hand:
@@ -458,10 +451,10 @@ TEST(Rda, ConstantExplanatoryVariableRefusedInAnyUnit)
             }
         testsupport::modal().clear();
         runtimegenerator().seed(3);
-        EXPECT_FALSE(rdacompute(constrainedtable(scaled), 2, 0).complete) << unit;
+        EXPECT_FALSE(rdacompute(namedtable(scaled), 2, 0).complete) << unit;
         EXPECT_EQ(testsupport::modal().messages(), QStringList{"Error in Gauss - ill conditioned matrix"}) << unit;
 
-        const Rdaresult r = rdacompute(constrainedtable(swapped), 2, 0);
+        const Rdaresult r = rdacompute(namedtable(swapped), 2, 0);
         ASSERT_TRUE(r.complete) << unit;
         EXPECT_NEAR(r.R2, 0.468741781970917, 1e-12) << unit;
         EXPECT_NEAR(r.Fstat, 2.20580955768507, 1e-11) << unit;
@@ -491,7 +484,7 @@ TEST(Rda, PermutationPIsTheSameInEveryUnit)
             for (double &v : row)
                 v = c.offset + v / c.unit;
         setrandomseed(-2);
-        const Rdaresult r = rdacompute(constrainedtable(rows), 1, 0);
+        const Rdaresult r = rdacompute(namedtable(rows), 1, 0);
         ASSERT_TRUE(r.complete) << c.unit << " " << c.offset;
         EXPECT_NEAR(r.R2, 13.0 / 44, c.offset > 0 ? 1e-6 : 1e-12) << c.unit << " " << c.offset;
         ps.push_back(r.p);
@@ -525,7 +518,7 @@ TEST(Pls, SingularValuesAgainstNumpy)
          0.709396608565918},
     };
     for (const Case &c : cases) {
-        const Plsresult r = plscompute(constrainedtable(rows), c.p1, c.correlation, 0);
+        const Plsresult r = plscompute(namedtable(rows), c.p1, c.correlation, 0);
         ASSERT_TRUE(r.complete);
         EXPECT_EQ(r.pmin, 2);
         EXPECT_NEAR(r.D[1], c.s1, 1e-12) << c.p1;
@@ -548,7 +541,7 @@ TEST(Pls, SingularValuesAgainstNumpy)
 TEST(Pls, RefusesConstantColumnWithCorrelationAndUndefinedShare)
 {
     const std::vector<std::vector<double>> rows{{1, 2, 3, 4}, {2, 2, 1, 3}, {3, 2, 2, 5}, {4, 2, 5, 1}};
-    const Plsresult correlation = plscompute(constrainedtable(rows), 2, true, 0);
+    const Plsresult correlation = plscompute(namedtable(rows), 2, true, 0);
     EXPECT_FALSE(correlation.complete);
     EXPECT_EQ(correlation.messages, QStringList{"Zero variance in column"});
     const std::vector<double> varying{3, 1, 2, 5, 4, 2.5, 1.5, 6, 3.5, 0.5};
@@ -560,7 +553,7 @@ TEST(Pls, RefusesConstantColumnWithCorrelationAndUndefinedShare)
             onecolumn.push_back({unit, varying[(i * 7) % varying.size()] * unit, a * unit, b * unit});
         }
         setrandomseed(-2);
-        const Plsresult none = plscompute(constrainedtable(flat), 2, false, 99);
+        const Plsresult none = plscompute(namedtable(flat), 2, false, 99);
         ASSERT_TRUE(none.complete);
         EXPECT_EQ(none.D[1], 0) << unit;
         EXPECT_EQ(none.D[2], 0) << unit;
@@ -568,7 +561,7 @@ TEST(Pls, RefusesConstantColumnWithCorrelationAndUndefinedShare)
         ASSERT_EQ(none.R, 99);
         for (int k = 1; k <= 2; ++k)
             EXPECT_TRUE(std::isnan(none.p[k])) << unit;
-        const Plsresult one = plscompute(constrainedtable(onecolumn), 2, false, 0);
+        const Plsresult one = plscompute(namedtable(onecolumn), 2, false, 0);
         EXPECT_GT(one.D[1], 0);
         EXPECT_EQ(one.D[2], 0) << unit;
     }
@@ -579,9 +572,9 @@ TEST(Pls, PermutationPRepeatsWithTheSeedAndStaysInRange)
     const std::vector<std::vector<double>> rows{{2.1, 3.4, 1.2, 7.7}, {3.5, 2.9, 2.8, 6.1}, {1.7, 4.4, 0.9, 8.3},
                                                 {4.2, 2.2, 3.9, 5.0}, {3.3, 3.7, 2.5, 6.9}, {5.1, 1.8, 4.4, 4.2}};
     setrandomseed(-2);
-    const Plsresult first = plscompute(constrainedtable(rows), 2, false, 99);
+    const Plsresult first = plscompute(namedtable(rows), 2, false, 99);
     setrandomseed(-2);
-    const Plsresult again = plscompute(constrainedtable(rows), 2, false, 99);
+    const Plsresult again = plscompute(namedtable(rows), 2, false, 99);
     ASSERT_TRUE(first.complete);
     EXPECT_EQ(first.R, 99);
     EXPECT_TRUE(std::equal(first.p.begin() + 1, first.p.end(), again.p.begin() + 1, again.p.end()));
@@ -606,7 +599,7 @@ TEST(Pls, PermutationCountsTiesAtAnOffsetAndInAnyUnit)
         for (int k = 0; k < 6; ++k)
             rows.push_back({c(crossx[k]), c(crossy[k])});
         setrandomseed(-2);
-        const Plsresult r = plscompute(constrainedtable(rows), 1, false, 9999);
+        const Plsresult r = plscompute(namedtable(rows), 1, false, 9999);
         ASSERT_TRUE(r.complete) << c.offset;
         EXPECT_NEAR(r.p[1], crossexactp, montecarloband(crossexactp, 9999)) << c.offset << " " << c.unit;
     }
@@ -640,7 +633,7 @@ TEST(Pls, SequentialTestFindsTwoRealAxesAndHoldsItsLevel)
                 row[5] += t1;
                 row[6] += t2;
             }
-            const Plsresult r = plscompute(constrainedtable(rows), 4, false, R);
+            const Plsresult r = plscompute(namedtable(rows), 4, false, R);
             ASSERT_TRUE(r.complete);
             for (int k = 1; k <= 4; ++k)
                 rejected[k] += r.p[k] <= 0.05;
@@ -656,12 +649,12 @@ TEST(Pls, SequentialTestFindsTwoRealAxesAndHoldsItsLevel)
 
 TEST(OrdinationParts, MysteryRowsMustBeAtTheBottom)
 {
-    const Tmyarray bottom = constrainedtable({{1, 2, 3}, {2, 1, 4}, {NA, NA, 5}, {NA, NA, 6}});
+    const Tmyarray bottom = namedtable({{1, 2, 3}, {2, 1, 4}, {NA, NA, 5}, {NA, NA, 6}});
     EXPECT_EQ(ordparts::countmysteryrows(bottom, 2), 2);
     // A missing value in one column only is not a mystery row.
-    const Tmyarray partial = constrainedtable({{1, 2, 3}, {NA, 1, 4}, {2, 2, 5}});
+    const Tmyarray partial = namedtable({{1, 2, 3}, {NA, 1, 4}, {2, 2, 5}});
     EXPECT_EQ(ordparts::countmysteryrows(partial, 2), 0);
-    const Tmyarray middle = constrainedtable({{1, 2, 3}, {NA, NA, 4}, {2, 2, 5}, {NA, NA, 6}});
+    const Tmyarray middle = namedtable({{1, 2, 3}, {NA, NA, 4}, {2, 2, 5}, {NA, NA, 6}});
     EXPECT_EQ(ordparts::countmysteryrows(middle, 2), -1);
     EXPECT_EQ(ordparts::countmysteryrows(middle, 0), 4);
 }
@@ -683,9 +676,9 @@ TEST(Constrained, TiedTenthsBesideAnOffsetGiveTheirOwnP)
     double rda[2], pls[2];
     for (const double offset : {0.0, 3.3e9}) {
         setrandomseed(-2);
-        const Rdaresult r = rdacompute(constrainedtable(tiedtenths::shifted(sites, offset)), 1, 0);
+        const Rdaresult r = rdacompute(namedtable(tiedtenths::shifted(sites, offset)), 1, 0);
         setrandomseed(-2);
-        const Plsresult s = plscompute(constrainedtable(tiedtenths::shifted(blocks, offset)), 2, false, 999);
+        const Plsresult s = plscompute(namedtable(tiedtenths::shifted(blocks, offset)), 2, false, 999);
         ASSERT_TRUE(r.complete && s.complete) << offset;
         rda[offset > 0] = r.p;
         pls[offset > 0] = s.p[1];

@@ -479,7 +479,7 @@ TEST(QuadratCounts, RefusalsAndMissingCells)
     EXPECT_EQ(quadratcounttext(onecolumn({1, 2})).error, "At least 3 values required");
     EXPECT_EQ(quadratcounttext(onecolumn({1, missingcode, 0})).error, "At least 3 values required");
     EXPECT_EQ(quadratcounttext(onecolumn({1, 0, 0})).error, "At least 2 individuals required");
-    EXPECT_EQ(quadratcounttext(onecolumn({4, -1, 3})).error, "Negative counts are not allowed");
+    EXPECT_EQ(quadratcounttext(onecolumn({4, -1, 3})).error, "Negative counts are not allowed (-1 in row 2, column 1)");
     // The tester's fractions gave Morisita -1.19 with p (permut) 0.013 from rounds that dropped none of them.
     EXPECT_EQ(quadratcounttext(onecolumn({0.3, 0.7, 0.2, 0.5, 0.4, 0.9, 0.1, 0.6})).error, "Counts must be whole numbers");
     EXPECT_EQ(quadratcounttext(onecolumn({4, 2.5, 3})).error, "Counts must be whole numbers");
