@@ -1,5 +1,6 @@
 #include "graph/basketfile.h"
 
+#include "graph/graphlines.h"
 #include "graph/graphsymbols.h"
 
 #include "platform/textfile.h"
@@ -446,15 +447,21 @@ QByteArray basketfilebytes(const TbasketList &graphs)
     for (const auto &g : graphs) {
         writestring(out, g->name);
         writebitmap(out, g->thumbnail);
-        // A series of points is written as its points.
+        // A series of points is written as its points, a series of
+        // segments as its lines.
         qint64 count = 0;
         for (const grobject &o : g->grobjects)
-            count += o.otyp == otype::Points ? static_cast<qint64>(o.points->size()) : 1;
+            count += o.otyp == otype::Points     ? static_cast<qint64>(o.points->size())
+                     : o.otyp == otype::Segments ? static_cast<qint64>(o.segments->size())
+                                                 : 1;
         writeinteger(out, count);
         for (const grobject &o : g->grobjects)
             if (o.otyp == otype::Points)
                 for (const grobject &point : pointobjects(o))
                     writeobject(out, point);
+            else if (o.otyp == otype::Segments)
+                for (size_t k = 0; k < o.segments->size(); ++k)
+                    writeobject(out, lineobject(o, k));
             else
                 writeobject(out, o);
         // The log axes: the objects are in data units, the viewport in

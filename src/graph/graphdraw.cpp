@@ -29,7 +29,8 @@ void grdrawobject(grcontextP grc, int index, TCanvas &canvas)
     case otype::TxtRot:
     case otype::TxtRight:
     case otype::TxtCenter: drawtextobject(grc, index, canvas); break;
-    case otype::Line: drawline(grc, index, canvas); break;
+    case otype::Line:
+    case otype::Segments: drawline(grc, index, canvas); break;
     case otype::Horibarline:
     case otype::Vertbarline: drawbarline(grc, index, canvas); break;
     case otype::Bubble: drawbubble(grc, index, canvas); break;

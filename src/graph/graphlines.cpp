@@ -5,6 +5,7 @@
 #include "graph/graphdocs.h"
 #include "graph/graphsymbols.h"
 #include "graph/graphviewport.h"
+#include "platform/backgroundtask.h"
 
 void addline(grcontextP grc, double x1, double y1, double x2, double y2, int tag, TAlphaColor colour,
              TStrokeDash style, double width)
@@ -14,6 +15,32 @@ void addline(grcontextP grc, double x1, double y1, double x2, double y2, int tag
     grobject &o = grnewobject(grc, otype::Line, x1, y1, x2, y2, tag, colour);
     o.style = style;
     o.width = width;
+}
+
+void addlineseries(grcontextP grc, std::vector<SeriesSegment> segments, int tag, TStrokeDash style)
+{
+    std::erase_if(segments, [](const SeriesSegment &g) {
+        return ismissing(g.x1) || ismissing(g.y1) || ismissing(g.x2) || ismissing(g.y2);
+    });
+    grobject &o = grnewobject(grc, otype::Segments, 0, 0, 0, 0, tag, 0);
+    o.style = style;
+    o.segments = SharedData(std::move(segments));
+}
+
+grobject lineobject(const grobject &series, size_t k)
+{
+    const SeriesSegment &g = (*series.segments)[k];
+    grobject o;
+    o.otyp = otype::Line;
+    o.x1 = g.x1;
+    o.y1 = g.y1;
+    o.x2 = g.x2;
+    o.y2 = g.y2;
+    o.tag = series.tag;
+    o.Color = g.colour;
+    o.style = series.style;
+    o.width = g.width;
+    return o;
 }
 
 void addhoribarline(grcontextP grc, double x1, double x2, double y, int tag, TAlphaColor colour, TStrokeDash style)
@@ -38,17 +65,31 @@ void addbubble(grcontextP grc, double x, double y, double r, TAlphaColor colour,
 
 namespace {
 
-// The object's two points on the axes' scales, and whether they are in view.
-bool segmentInView(const grcontext &grc, const grobject &o, double &x1, double &y1, double &x2, double &y2)
+// A segment's two points on the axes' scales, and whether they are in view.
+bool segmentInView(const grcontext &grc, double &x1, double &y1, double &x2, double &y2)
 {
-    x1 = grc.logx ? safelog10(o.x1) : o.x1;
-    x2 = grc.logx ? safelog10(o.x2) : o.x2;
-    y1 = grc.logy ? safelog10(o.y1) : o.y1;
-    y2 = grc.logy ? safelog10(o.y2) : o.y2;
+    if (grc.logx) {
+        x1 = safelog10(x1);
+        x2 = safelog10(x2);
+    }
+    if (grc.logy) {
+        y1 = safelog10(y1);
+        y2 = safelog10(y2);
+    }
     return !segmentoutofview(grc, x1, y1, x2, y2);
 }
 
-TAlphaColor strokeColour(const grcontext &grc, const grobject &o) { return grc.colors ? o.Color : colors::Black; }
+bool segmentInView(const grcontext &grc, const grobject &o, double &x1, double &y1, double &x2, double &y2)
+{
+    x1 = o.x1;
+    y1 = o.y1;
+    x2 = o.x2;
+    y2 = o.y2;
+    return segmentInView(grc, x1, y1, x2, y2);
+}
+
+TAlphaColor strokeColour(const grcontext &grc, TAlphaColor colour) { return grc.colors ? colour : colors::Black; }
+TAlphaColor strokeColour(const grcontext &grc, const grobject &o) { return strokeColour(grc, o.Color); }
 
 // After a line the bitmap's stroke is solid and 1 pixel wide again; the PDF
 // follows, so a dash or width does not carry over to the next objects.
@@ -63,24 +104,23 @@ void resetStroke(TCanvas &canvas)
     canvas.thickness = 1;
 }
 
-} // namespace
-
-void drawline(grcontextP grc, int index, TCanvas &canvas)
+// A segment from world (x1, y1) to (x2, y2), cut at the viewport, on the
+// canvas and in the documents; width -1 is the graph's penwidth.
+void drawsegment(grcontextP grc, double x1, double y1, double x2, double y2, TAlphaColor colour, TStrokeDash style,
+                 double width, TCanvas &canvas)
 {
-    const grobject &o = grc->grobjects[index];
-    double x1, y1, x2, y2;
-    if (!segmentInView(*grc, o, x1, y1, x2, y2))
+    if (!segmentInView(*grc, x1, y1, x2, y2))
         return;
     clipline(x1, y1, x2, y2, grc->xscalestart, grc->xscaleend, grc->yscalestart, grc->yscaleend);
     topixel(*grc, x1, y1);
     topixel(*grc, x2, y2);
-    const TAlphaColor colour = strokeColour(*grc, o);
+    colour = strokeColour(*grc, colour);
     canvas.strokeColor = colour;
-    canvas.dash = o.style;
-    canvas.thickness = static_cast<float>(o.width == -1 ? grc->penwidth : o.width);
+    canvas.dash = style;
+    canvas.thickness = static_cast<float>(width == -1 ? grc->penwidth : width);
     canvas.drawLine(x1, y1, x2, y2);
     const double t = canvas.thickness;
-    const bool dashed = o.style != TStrokeDash::Solid;
+    const bool dashed = style != TStrokeDash::Solid;
     if (grc->svg) {
         DocText e(DocText::Svg);
         e << R"(<line x1=")" << x1 << R"(" y1=")" << y1 << R"(" x2=")" << x2 << R"(" y2=")" << y2
@@ -98,6 +138,28 @@ void drawline(grcontextP grc, int index, TCanvas &canvas)
         pdfstream(grc, e.str());
     }
     resetStroke(canvas);
+}
+
+// The segments drawn between two looks at the cancel flag of a drawing made
+// on a background task.
+constexpr size_t segmentsbetweenpolls = 4096;
+
+} // namespace
+
+void drawline(grcontextP grc, int index, TCanvas &canvas)
+{
+    const grobject &o = grc->grobjects[index];
+    if (o.otyp == otype::Line) {
+        drawsegment(grc, o.x1, o.y1, o.x2, o.y2, o.Color, o.style, o.width, canvas);
+        return;
+    }
+    const std::vector<SeriesSegment> &segments = *o.segments;
+    for (size_t k = 0; k < segments.size(); ++k) {
+        if (k % segmentsbetweenpolls == 0 && platform::BackgroundTask::cancelled())
+            return;
+        const SeriesSegment &g = segments[k];
+        drawsegment(grc, g.x1, g.y1, g.x2, g.y2, g.colour, o.style, g.width, canvas);
+    }
 }
 
 void drawbarline(grcontextP grc, int index, TCanvas &canvas)

@@ -23,7 +23,8 @@ class QWidget;
 // The kinds of display-list object. The numbers are fixed: the basket file
 // stores a kind by its number. Points, a series of point symbols held as one
 // object, is written to the file as its points, each an object of its own
-// kind, so it is no kind a file holds (otypecount).
+// kind, so it is no kind a file holds (otypecount); so is Segments, many line
+// segments held as one object, written as its lines.
 enum class otype : int {
     Line = 0, Dot, Cross, Square, Crossx, Triangle, Circle, Diamond, Linesymbol, Bar, Filledsq, Star, Oval,
     Txt, TxtRot, Rec, Sector, Ellipse, Toplabel, Rightlabel, Bbitmap, Horibarline, Vertbarline, Bubble,
@@ -31,7 +32,7 @@ enum class otype : int {
     Line3D, Txt3D, Dot3D, Cross3D, Square3D, Crossx3D, Triangle3D, Circle3D, Diamond3D, Linesymbol3D, Bar3D,
     Filledsq3D, Star3D, Oval3D, Filledtri3D, Invtri3D, Fillinvtri3D, Filldiamond3D,
     Polybez, Polygon, Arc, Polyline, PolyCard, Matrix, TxtRight, Image, Colcircle, TxtCenter,
-    Points
+    Points, Segments
 };
 constexpr int otypecount = 56;
 
@@ -87,6 +88,14 @@ struct SeriesPoint {
     int image;
 };
 
+// One segment of a Segments series: its ends, its colour and its width in
+// pixels (-1 for the graph's penwidth).
+struct SeriesSegment {
+    double x1, y1, x2, y2;
+    TAlphaColor colour;
+    double width;
+};
+
 // One drawable item. A new object has every field zero, false or empty; an add
 // routine sets only the fields its kind uses.
 struct grobject {
@@ -121,6 +130,9 @@ struct grobject {
     TpointList pointlistx, pointlisty;
     // Points: the points in the order they are drawn.
     SharedData<std::vector<SeriesPoint>> points;
+    // Segments: the segments in the order they are drawn, each in the
+    // object's dash style.
+    SharedData<std::vector<SeriesSegment>> segments;
     SharedData<TarrayDD> matrix;
     // Matrix: the coloured cells of the last drawing, kept until the cells or
     // the colour scale change (graphmatrix.h).

@@ -188,6 +188,11 @@ Extent displayExtent(const grcontext &grc)
         } else if (o.otyp == otype::Points) {
             for (const SeriesPoint &p : *o.points)
                 ext.add(p.x, p.y);
+        } else if (o.otyp == otype::Segments) {
+            for (const SeriesSegment &g : *o.segments) {
+                ext.add(g.x1, g.y1);
+                ext.add(g.x2, g.y2);
+            }
         } else if (is3dkind(o.otyp)) {
             ext.add(o.x1r / o.z1r, o.y1r / o.z1r);
             ext.add(o.x2r / o.z2r, o.y2r / o.z2r);

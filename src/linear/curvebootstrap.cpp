@@ -32,8 +32,10 @@ void drawcurvebatch(CurveBatch &batch, int count, int n, RuntimeRandom &generato
         row = generator.integer(n) + 1;
 }
 
+// Each thread looks at cancelled before every refit: a batch of 200 slow
+// refits (a nonlinear model) would otherwise run on after a close.
 void fitcurvebatch(CurveBatch &batch, const TarrayD &x, const TarrayD &y, int n, double minx, double maxx,
-                   const CurveBootstrapModel &model)
+                   const CurveBootstrapModel &model, const std::function<bool()> &cancelled)
 {
     const int count = batch.count;
     batch.fitted.assign(count, 0);
@@ -44,6 +46,8 @@ void fitcurvebatch(CurveBatch &batch, const TarrayD &x, const TarrayD &y, int n,
         TarrayD rx(n + 1), ry(n + 1), coef(model.parameters + model.extra + 1);
         const CurveReplicateFit fit = model.makefit();
         for (int r = piece; r < count; r += threads) {
+            if (cancelled && cancelled())
+                return;
             const int32_t *rows = batch.rows.data() + size_t(r) * n;
             for (int i = 1; i <= n; ++i) {
                 rx[i] = x[rows[i - 1]];
@@ -94,7 +98,7 @@ CurveBootstrap curvebootstrap(const TarrayD &x, const TarrayD &y, int n, double 
             return boot;
         drawcurvebatch(batch, count, n, generator);
         attempts += count;
-        fitcurvebatch(batch, x, y, n, minx, maxx, model);
+        fitcurvebatch(batch, x, y, n, minx, maxx, model, cancelled);
         for (int r = 0; r < count; ++r) {
             if (!batch.fitted[r])
                 continue;

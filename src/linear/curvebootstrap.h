@@ -48,7 +48,7 @@ struct CurveBootstrap {
 // replicates still wanted, and fitted in parallel: the i-th accepted
 // resample is replicate i, whatever the number of cores. progress(percent)
 // is called at replicates 200, 400, ..., 1800; cancelled() is polled
-// between batches.
+// before every refit, on every thread.
 CurveBootstrap curvebootstrap(const TarrayD &x, const TarrayD &y, int n, double minx, double maxx,
                               const CurveBootstrapModel &model, RuntimeRandom &generator,
                               const std::function<void(int)> &progress = {},

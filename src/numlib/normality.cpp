@@ -14,6 +14,7 @@
 #include <cstring>
 #include <future>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -305,11 +306,17 @@ constexpr int BlockValues = 1 << 20;
 template <class Statistic> double monteCarloP(int n, int nmc, double observed, double cost, Statistic statistic)
 {
     using platform::BackgroundTask;
+    // A run cancelled before this test begins does not begin it.
+    if (BackgroundTask::cancelled())
+        return NaN;
     const int perBlock = std::clamp(BlockValues / n, 1, std::max(nmc, 1));
     const int buffers = nmc > perBlock ? 2 : 1;
-    std::vector<double> deviates(size_t(buffers) * size_t(perBlock) * size_t(n));
+    // Uncleared: each round writes its sample before it is read, and the
+    // pages are touched by the rounds, which poll, not all at once here.
+    const std::unique_ptr<double[]> deviates =
+        std::make_unique_for_overwrite<double[]>(size_t(buffers) * size_t(perBlock) * size_t(n));
     const auto sample = [&](int block, int r) {
-        return deviates.data() + (size_t(block % buffers) * size_t(perBlock) + size_t(r)) * size_t(n);
+        return deviates.get() + (size_t(block % buffers) * size_t(perBlock) + size_t(r)) * size_t(n);
     };
     const auto draw = [&](int block) {
         const int rounds = std::min(perBlock, nmc - block * perBlock);

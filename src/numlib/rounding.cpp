@@ -1,5 +1,6 @@
 #include "numlib/rounding.h"
 #include "numlib/descriptive.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <bit>
@@ -419,6 +420,10 @@ TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid)
     if (ongrid)
         *ongrid = true;
     for (int j = 1; j <= cols; ++j) {
+        // On a cancelled task the later columns stay as they are: its result
+        // is dropped, and a wide table would keep it going after a close.
+        if (platform::BackgroundTask::cancelled())
+            break;
         for (int i = 1; i <= rows; ++i)
             column[size_t(i)] = data[i][j];
         bool held = true;

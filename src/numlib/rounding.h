@@ -49,7 +49,8 @@ TarrayD recordedvalues(const TarrayD &v, bool *ongrid = nullptr);
 TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b);
 TarrayD recordeddifferences(const TarrayD &a, double b);
 // recordedvalues of each column 1..cols of rows 1..rows, on its own; ongrid
-// tells whether every column lay on a grid.
+// tells whether every column lay on a grid. On a cancelled background task
+// it stops between columns.
 TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid = nullptr);
 // The cells of rows 1..rows and columns 1..cols recorded together (one
 // centre for the whole table), for tests that compare values across columns.

@@ -153,10 +153,10 @@ struct NetworkLook {
 
 // The graph of the network, on the drawing's task: its nodes, their labels
 // and its edges, looking at the task's cancel flag every few thousand
-// objects; the edges move the progress bar up to half.
+// edges; the edges move the progress bar up to half.
 void addnetwork(grcontextP grc, const Network &net, const NetworkLook &look)
 {
-    constexpr size_t objectsbetweenpolls = 4096;
+    constexpr size_t edgesbetweenpolls = 4096;
     grsetviewport(grc, -1.1, 1.1, -1.1, 1.1);
     const int M = net.M;
     for (int i = 1; i <= M; ++i)
@@ -168,19 +168,23 @@ void addnetwork(grcontextP grc, const Network &net, const NetworkLook &look)
     if (!net.haveedges)
         return;
     const std::vector<std::pair<int, int>> edges = networkedges(net.carr, M, net.cutoff);
-    grc->grobjects.reserve(grc->grobjects.size() + edges.size());
+    // The edges are one object: a drawing of millions of them is freed at
+    // once when a close drops it.
+    std::vector<SeriesSegment> segments;
+    segments.reserve(edges.size());
     int shown = 0;
     for (size_t e = 0; e < edges.size(); ++e) {
-        if (e % objectsbetweenpolls == 0) {
+        if (e % edgesbetweenpolls == 0) {
             if (platform::BackgroundTask::cancelled())
                 return;
             if (const int percent = int(50 * e / edges.size()); percent > shown)
                 platform::BackgroundTask::progress(shown = percent);
         }
         const auto [i, j] = edges[e];
-        addline(grc, net.Vposx[i], net.Vposy[i], net.Vposx[j], net.Vposy[j], 0, colors::Black, TStrokeDash::Solid,
-                edgewidth(net.carr[i][j], net.cutoff, look.scaleedges));
+        segments.push_back({net.Vposx[i], net.Vposy[i], net.Vposx[j], net.Vposy[j], colors::Black,
+                            edgewidth(net.carr[i][j], net.cutoff, look.scaleedges)});
     }
+    addlineseries(grc, std::move(segments), 0, TStrokeDash::Solid);
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
+#include "platform/cores.h"
 #include "platform/numberformat.h"
 #include "printedequation.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace nonlinear_test {
@@ -325,6 +327,33 @@ TEST(NonlinearBootstrap, HillShowsTheIntervalOfMinusC)
     EXPECT_EQ(nonlinearinterval(fit, boot, 3).toStdString(), "(-2.5, -1)");
     fit.model = curvemodel::Gaussian;
     EXPECT_EQ(nonlinearinterval(fit, boot, 3).toStdString(), "(1, 2.5)");
+}
+
+// A slow refit (a nonlinear model of thousands of points) must not run on
+// for a whole batch of resamples after a cancel: every thread looks at the
+// flag before each refit, so at most one refit a thread follows it.
+TEST(NonlinearBootstrap, ACancelStopsTheRefitsInHand)
+{
+    const Data d = michaelisdata();
+    std::atomic<int> fits{0};
+    constexpr int cancelAt = 5;
+    CurveBootstrapModel counted;
+    counted.parameters = 1;
+    counted.cost = 1e7; // spread over the threads
+    counted.makefit = [&fits] {
+        return [&fits](const TarrayD &, const TarrayD &, int, TarrayD &coef) {
+            ++fits;
+            coef[1] = 1;
+            return true;
+        };
+    };
+    counted.value = [](const TarrayD &coef, double) { return coef[1]; };
+    RuntimeRandom g;
+    g.seed(7);
+    const CurveBootstrap boot =
+        curvebootstrap(d.x, d.y, d.n(), 1, 6, counted, g, {}, [&fits] { return fits >= cancelAt; });
+    EXPECT_TRUE(boot.cancelled);
+    EXPECT_LE(fits, cancelAt + platform::usablecores()) << "refits after the cancel";
 }
 
 TEST(NonlinearBootstrap, FailsAfter9999Draws)

@@ -167,6 +167,60 @@ TEST(GraphPoints, LongScatterIsOneSeriesActingAsItsPoints)
     EXPECT_EQ(dots.grc->grobjects[0].tag, 2);
 }
 
+// Many segments held as one Segments object (a network's edges) must draw,
+// export, scale and be filed exactly as the same segments added one by one
+// as lines: widths of their own or the pen's, a dash style, translucent
+// colours, missing ends and ends beyond the viewport, on linear and log
+// axes, in colour and in black.
+TEST(GraphSeries, ManySegmentsAreOneSeriesActingAsItsLines)
+{
+    constexpr int n = 1200;
+    std::vector<SeriesSegment> segments;
+    for (int i = 1; i <= n; ++i) {
+        const double x1 = i % 89 == 0 ? NA : std::fmod(i * 7.37, 260) - 10;
+        const double y1 = std::fmod(i * 5.93, 230) + 1, x2 = std::fmod(i * 3.11, 250) + 1;
+        const double y2 = std::fmod(i * 2.71, 240) + 0.5;
+        const TAlphaColor colour =
+            (i % 3 ? 0x80000000u : 0xFF000000u) + static_cast<TAlphaColor>(i) * 0x010307u % 0x1000000u;
+        segments.push_back({x1, y1, x2, y2, colour, i % 5 == 0 ? -1 : 0.5 + (i % 7) * 0.4});
+    }
+    struct Case {
+        bool logy, colours;
+        TStrokeDash style;
+    };
+    for (const Case c : {Case{false, true, TStrokeDash::Solid}, Case{true, true, TStrokeDash::Dash},
+                         Case{false, false, TStrokeDash::Solid}}) {
+        TestGraph series, single;
+        for (TestGraph *g : {&series, &single}) {
+            g->grc->logy = c.logy;
+            g->grc->colors = c.colours;
+            g->grc->penwidth = 2;
+        }
+        addlineseries(series.grc, segments, 1, c.style);
+        ASSERT_EQ(series.grc->grobjects.size(), 1u);
+        EXPECT_EQ(series.grc->grobjects[0].otyp, otype::Segments);
+        for (const SeriesSegment &s : segments)
+            addline(single.grc, s.x1, s.y1, s.x2, s.y2, 1, s.colour, c.style, s.width);
+        for (TestGraph *g : {&series, &single}) {
+            grautoscale(g->grc, true, true);
+            g->draw();
+        }
+        EXPECT_EQ(series.grc->xscalestart, single.grc->xscalestart);
+        EXPECT_EQ(series.grc->yscaleend, single.grc->yscaleend);
+        // Compared whole, not printed: a difference shows thousands of lines.
+        EXPECT_TRUE(series.bitmap == single.bitmap) << c.logy << c.colours;
+        EXPECT_TRUE(series.svgObjects() == single.svgObjects()) << c.logy << c.colours;
+        EXPECT_TRUE(series.pdf() == single.pdf()) << c.logy << c.colours;
+        TbasketList files[2];
+        for (int k = 0; k < 2; ++k) {
+            grcontextP copy = nullptr;
+            grcopy((k ? single : series).grc, copy);
+            files[k].emplace_back(copy);
+        }
+        EXPECT_TRUE(basketfilebytes(files[0]) == basketfilebytes(files[1])) << "filed as its lines";
+    }
+}
+
 TEST(GraphSeries, LinesJoinThePresentValues)
 {
     TestGraph g;

@@ -4,6 +4,7 @@
 #include "numlib/linsolve.h"
 #include "numlib/parallel.h"
 #include "numlib/permutation.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <QDialog>
@@ -130,6 +131,38 @@ TEST(BackgroundTask, DenseSolversOfAClosedWindowStop)
     awaitstoppedworks();
     EXPECT_EQ(gausserr, 1);
     EXPECT_EQ(solved, 0);
+}
+
+// The columns as recorded of a closed window's work stop before the first
+// column: a wide table would keep the work going after the close. Out of a
+// task the same columns are recorded (sums of decimals carry their rounding).
+TEST(BackgroundTask, RecordedColumnsOfAClosedWindowStop)
+{
+    TarrayDD raw(4, 3, 0.0);
+    for (int i = 1; i <= 3; ++i) {
+        raw[i][1] = 0.1 * i + 0.2;
+        raw[i][2] = 1.1 * i + 2.2;
+    }
+    ASSERT_NE(recordedcolumns(raw, 3, 2)[1][1], raw[1][1]) << "0.1 + 0.2 is recorded as 0.3";
+    QDialog window;
+    window.show();
+    BackgroundTask task(&window);
+    std::latch started(1), closed(1);
+    TarrayDD recorded;
+    ASSERT_TRUE(task.start(
+        [&] {
+            started.count_down();
+            closed.wait();
+            recorded = recordedcolumns(raw, 3, 2);
+        },
+        [] { ADD_FAILURE() << "done of a stopped run"; }));
+    started.wait();
+    window.close();
+    closed.count_down();
+    awaitstoppedworks();
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 2; ++j)
+            EXPECT_EQ(recorded[i][j], raw[i][j]) << i << " " << j;
 }
 
 } // namespace parallel_test

@@ -110,6 +110,18 @@ protected:
         settle();
         return PlotDialogTest::objects(kind);
     }
+    // The edges, held as one series of segments, as the lines it stands for.
+    std::vector<grobject> edgelines() const
+    {
+        const std::vector<const grobject *> series = objects(otype::Segments);
+        EXPECT_LE(series.size(), 1u);
+        EXPECT_TRUE(objects(otype::Line).empty());
+        std::vector<grobject> lines;
+        for (const grobject *o : series)
+            for (size_t k = 0; k < o->segments->size(); ++k)
+                lines.push_back(lineobject(*o, k));
+        return lines;
+    }
     void expectfinite() const
     {
         settle();
@@ -267,13 +279,13 @@ TEST_F(NetworkDialog, DrawsNodesEdgesAndWidthsAtTheCutoff)
         EXPECT_NEAR(nodes[i]->y1, ey[i], 1e-15);
         EXPECT_EQ(nodes[i]->Color, colors::Black);
     }
-    auto edges = objects(otype::Line);
+    auto edges = edgelines();
     ASSERT_EQ(edges.size(), 2u);
-    EXPECT_NEAR(edges[0]->width, 1.57148869802242075, 1e-12);
-    EXPECT_EQ(edges[0]->x1, nodes[1]->x1);
-    EXPECT_EQ(edges[0]->x2, nodes[0]->x1);
-    EXPECT_NEAR(edges[1]->width, 0.39297739604484117, 1e-12);
-    EXPECT_EQ(edges[1]->tag, 0);
+    EXPECT_NEAR(edges[0].width, 1.57148869802242075, 1e-12);
+    EXPECT_EQ(edges[0].x1, nodes[1]->x1);
+    EXPECT_EQ(edges[0].x2, nodes[0]->x1);
+    EXPECT_NEAR(edges[1].width, 0.39297739604484117, 1e-12);
+    EXPECT_EQ(edges[1].tag, 0);
 
     f.labelsCheck->setChecked(true);
     const auto labels = objects(otype::Txt);
@@ -281,17 +293,17 @@ TEST_F(NetworkDialog, DrawsNodesEdgesAndWidthsAtTheCutoff)
     EXPECT_EQ(labels[1]->text, "second");
     EXPECT_NEAR(labels[1]->x1r, 0.05, 1e-15) << "anchored beside the second node, at (0, 1)";
     f.edgelengthCheck->setChecked(false);
-    EXPECT_EQ(objects(otype::Line)[0]->width, -1);
+    EXPECT_EQ(edgelines()[0].width, -1);
     f.scalenodesCheck->setChecked(false);
     EXPECT_DOUBLE_EQ(objects(otype::Bubble)[3]->r, 0.125);
 
     // Any number is a cutoff: below 0 every pair is joined, 100 and above
     // leave only the nodes, all of the smallest size.
     typeInto(f.cutoffEdit, "-5");
-    EXPECT_EQ(objects(otype::Line).size(), 6u);
+    EXPECT_EQ(edgelines().size(), 6u);
     f.scalenodesCheck->setChecked(true);
     typeInto(f.cutoffEdit, "100");
-    EXPECT_TRUE(objects(otype::Line).empty());
+    EXPECT_TRUE(edgelines().empty());
     for (const grobject *node : objects(otype::Bubble))
         EXPECT_DOUBLE_EQ(node->r, 0.01);
     expectfinite();
@@ -312,13 +324,13 @@ TEST_F(NetworkDialog, ChangesDuringADrawingAndNewSizesDrawOnTheTask)
     ASSERT_TRUE(f.drawing());
     f.edgelengthCheck->setChecked(false);
     EXPECT_EQ(objects(otype::Txt).size(), 4u);
-    ASSERT_EQ(objects(otype::Line).size(), 2u);
-    EXPECT_EQ(objects(otype::Line)[0]->width, -1) << "the later change drawn";
+    ASSERT_EQ(edgelines().size(), 2u);
+    EXPECT_EQ(edgelines()[0].width, -1) << "the later change drawn";
 
     f.scalenodesCheck->setChecked(false);
     ASSERT_TRUE(f.drawing());
     typeInto(f.cutoffEdit, "-5");
-    EXPECT_EQ(objects(otype::Line).size(), 6u) << "the cutoff typed during the drawing";
+    EXPECT_EQ(edgelines().size(), 6u) << "the cutoff typed during the drawing";
     EXPECT_DOUBLE_EQ(objects(otype::Bubble)[3]->r, 0.125);
 
     f.PaintBox1->resize(f.PaintBox1->size() + QSize(60, 40));
@@ -345,11 +357,11 @@ TEST_F(NetworkDialog, EqualAndDuplicateRowsAtTheTopCutoff)
     // at the width of the most similar.
     putRows(data, 1, {{"1", "2"}, {"1", "2"}, {"1", "2"}});
     TnetworkForm &f = run(1, 1, 2, 3);
-    EXPECT_EQ(objects(otype::Line).size(), 3u);
+    EXPECT_EQ(edgelines().size(), 3u);
     typeInto(f.cutoffEdit, "100");
-    auto edges = objects(otype::Line);
+    auto edges = edgelines();
     ASSERT_EQ(edges.size(), 3u);
-    EXPECT_EQ(edges[0]->width, 2.75);
+    EXPECT_EQ(edges[0].width, 2.75);
     expectfinite();
 
     // Force-directed: three nodes held together by their edges, apart.
@@ -386,7 +398,7 @@ TEST_F(NetworkDialog, AFailedIndexShowsItsMessageAndDrawsNoEdges)
     typeInto(f.cutoffEdit, "-1");
     f.corrCombo->setCurrentText("Hamming/p-distance");
     EXPECT_EQ(messages(), QStringList(3, "Matrix contains pairs of rows with no common known values"));
-    EXPECT_TRUE(objects(otype::Line).empty());
+    EXPECT_TRUE(edgelines().empty());
     EXPECT_EQ(objects(otype::Bubble).size(), 3u);
     for (const grobject *node : objects(otype::Bubble))
         EXPECT_DOUBLE_EQ(node->r, 0.01) << "no edges: every node of the smallest size";
@@ -396,7 +408,7 @@ TEST_F(NetworkDialog, AFailedIndexShowsItsMessageAndDrawsNoEdges)
     putRows(data, 1, {{"1", "3"}, {"2", "2"}, {"1", "2"}});
     run(1, 1, 2, 3);
     typeInto(f.cutoffEdit, "-1");
-    EXPECT_EQ(objects(otype::Line).size(), 3u);
+    EXPECT_EQ(edgelines().size(), 3u);
     EXPECT_EQ(messages().size(), 3);
 }
 

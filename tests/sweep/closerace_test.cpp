@@ -60,12 +60,13 @@ constexpr int TrialsEach = 3;
 // tens of milliseconds. A store of a gigabyte (a list of replicates, a
 // column of 90 million cells, a matrix) is mapped for it, so that neither
 // its making nor its release walks it, in the checked build's allocator
-// either, and every stage looks at its flag after a bounded piece of work.
-// On a quiet machine a stop takes at most about a second; the bound leaves
-// room for a whole run's load (1.1 to 1.4 s seen) and for giving back the
-// millions of edges of a network painted when it closes (2.7 s in the
-// checked build).
-constexpr int StopAfterCloseMs = 5000;
+// either; the millions of edges of a network are one object, freed at
+// once; and every stage looks at its flag after a bounded piece of work (a
+// refit of a bootstrap, a column of a table, a test of a series). The
+// slowest stops, the system's release of a painted network's pages and a
+// refit in hand, take about half a second in the checked build under a
+// whole run's load.
+constexpr int StopAfterCloseMs = 1000;
 
 // The processor time of the program once ms of wall clock have passed,
 // read on a thread of its own: a main thread held up past the moment
