@@ -300,9 +300,12 @@ constexpr int BlockValues = 1 << 20;
 // evaluated in parallel, each in its own buffer (statistic may reorder it),
 // the next block is drawn into a second set of buffers. A round's statistic
 // works on a copy in its thread's own sample, so that a block is one
-// allocation and not one per round. cost is the caller's estimate of
-// operations per value of one round. Every round polls the background task's
-// cancel flag, on every thread; a cancelled run returns NaN.
+// allocation and not one per round. The blocks' buffers are the calling
+// thread's own, kept from test to test (at most 2 BlockValues values): a
+// fresh block of a megabyte or more per test, mapped, cleared and unmapped,
+// costs more than the rounds of a small sample. cost is the caller's
+// estimate of operations per value of one round. Every round polls the
+// background task's cancel flag, on every thread; a cancelled run returns NaN.
 template <class Statistic> double monteCarloP(int n, int nmc, double observed, double cost, Statistic statistic)
 {
     using platform::BackgroundTask;
@@ -311,12 +314,12 @@ template <class Statistic> double monteCarloP(int n, int nmc, double observed, d
         return NaN;
     const int perBlock = std::clamp(BlockValues / n, 1, std::max(nmc, 1));
     const int buffers = nmc > perBlock ? 2 : 1;
-    // Uncleared: each round writes its sample before it is read, and the
-    // pages are touched by the rounds, which poll, not all at once here.
-    const std::unique_ptr<double[]> deviates =
-        std::make_unique_for_overwrite<double[]>(size_t(buffers) * size_t(perBlock) * size_t(n));
+    thread_local std::vector<double> kept;
+    kept.resize(std::max(kept.size(), size_t(buffers) * size_t(perBlock) * size_t(n)));
+    // The counting thread reaches the buffers through this pointer, not its own thread's.
+    double *const deviates = kept.data();
     const auto sample = [&](int block, int r) {
-        return deviates.get() + (size_t(block % buffers) * size_t(perBlock) + size_t(r)) * size_t(n);
+        return deviates + (size_t(block % buffers) * size_t(perBlock) + size_t(r)) * size_t(n);
     };
     const auto draw = [&](int block) {
         const int rounds = std::min(perBlock, nmc - block * perBlock);

@@ -72,6 +72,13 @@ void pairs(const TarrayD &means, OnewayAnova &a)
             const double d = means[i] - means[j];
             a.effectlo[i][j] = d - t * se;
             a.effecthi[i][j] = d + t * se;
+            // Q and its p values are the same both ways round: taken once per pair.
+            if (j < i) {
+                a.tukeyQ[i][j] = a.tukeyQ[j][i];
+                a.lundP[i][j] = a.lundP[j][i];
+                a.copenhaverP[i][j] = a.copenhaverP[j][i];
+                continue;
+            }
             const double h = 2 / (1 / a.n[i] + 1 / a.n[j]);
             a.tukeyQ[i][j] = tukeyq(means[i], means[j], a.msw, h);
             a.lundP[i][j] = tukeyplund(a.tukeyQ[i][j], k, a.N - k);

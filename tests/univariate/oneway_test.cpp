@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 namespace oneway_test {
 
@@ -93,12 +94,14 @@ TEST(OnewayAnova, AgainstRAndScipy)
     const double Q[][3] = {{1, 2, 4.49518537616901}, {1, 3, 3.94941708724469}, {2, 3, 8.40117221332651}};
     const double P[] = {0.0161606259776731, 0.0344316916088908, 7.59764616231617e-05};
     const double sf[] = {0.016160625977173937, 0.03443169160843329, 7.59764579775224e-05};
+    // The same both ways round.
     for (int c = 0; c < 3; ++c) {
         const int i = int(Q[c][0]), j = int(Q[c][1]);
-        EXPECT_NEAR(a.tukeyQ[i][j], Q[c][2], 1e-10);
-        EXPECT_EQ(a.tukeyQ[j][i], a.tukeyQ[i][j]);
-        EXPECT_NEAR(a.copenhaverP[i][j], P[c], 1e-8);
-        EXPECT_NEAR(a.lundP[i][j], sf[c], 1e-7 * sf[c]);
+        for (const auto &[r, s] : {std::pair(i, j), std::pair(j, i)}) {
+            EXPECT_NEAR(a.tukeyQ[r][s], Q[c][2], 1e-10);
+            EXPECT_NEAR(a.copenhaverP[r][s], P[c], 1e-8);
+            EXPECT_NEAR(a.lundP[r][s], sf[c], 1e-7 * sf[c]);
+        }
     }
     // Multiple-t: mean differences -/+ qt(1 - 0.05/6, 15) SE, row minus column.
     const double t = 2.69373931919649, d12 = 4.91666666666667 - 6.3;
