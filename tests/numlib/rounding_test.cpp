@@ -92,15 +92,26 @@ TEST(Rounding, RecordedValuesOnAnyGridAreMultiplesOfItsStep)
             for (size_t i = 1; i < r.size(); ++i)
                 EXPECT_DOUBLE_EQ(r[i], (k[i - 1] - 3) * unit) << step << " at " << offset << " " << i;
         }
-    const double thirtyseconds[] = {9, -8, 0, -7, 8, 1, -1};
-    for (const double offset : {0.0, 1e13}) {
-        TarrayD v{0}, expected{0};
-        for (const double x : thirtyseconds) {
-            v.push_back(offset + x / 32);
-            expected.push_back(x / 32);
+    // 32nds and 64ths beside 1e13, each given as its multiple of its step
+    // and its lower median, with few multiples: a step of a 64th of 1 was
+    // not tried below values of 0.1, and the steps that hold 64ths up to
+    // 3/64 within that rounding span 1/67 to 1/61, whose simplest fraction
+    // 1/62 was taken, as 2/43 for multiples of 3/64.
+    const struct {
+        double step, median;
+        std::vector<double> k;
+    } sets[] = {{32, 0, {9, -8, 0, -7, 8, 1, -1}},
+                {64, 0, {2, 2, 0, -3, 3, 2, 0, 0}},
+                {64, -3, {3, -3, -3, 3, -9, -9, -9, 6}}};
+    for (const auto &set : sets)
+        for (const double offset : {0.0, 1e13}) {
+            TarrayD v{0}, expected{0};
+            for (const double x : set.k) {
+                v.push_back(offset + x / set.step);
+                expected.push_back((x - set.median) / set.step);
+            }
+            EXPECT_EQ(recordedvalues(v), expected) << offset << " " << set.k[0];
         }
-        EXPECT_EQ(recordedvalues(v), expected) << offset;
-    }
 }
 
 // Values as a spreadsheet or text file writes them, to 15 significant
