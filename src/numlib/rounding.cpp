@@ -424,7 +424,24 @@ TarrayD recordedvalues(const TarrayD &v, bool *ongrid)
 
 TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b)
 {
-    return recordeddifference(a, [&b](size_t i) { return i < b.size() ? b[i] : missingcode; }, false);
+    const auto second = [&b](size_t i) { return i < b.size() ? b[i] : missingcode; };
+    // The readings of both sides recorded together first, on one grid about
+    // one centre: a grid the readings hold shows in their many multiples
+    // (thirds written to one decimal beside 1e13), less in the differences,
+    // each carrying the rounding of two readings. The differences of the
+    // recorded readings are then put on their grid as they stand.
+    const size_t n = a.empty() ? 0 : a.size() - 1;
+    TarrayD pool(2 * n + 1, 0.0);
+    for (size_t i = 1; i <= n; ++i) {
+        pool[i] = a[i];
+        pool[n + i] = second(i);
+    }
+    bool held = false;
+    const TarrayD recorded = recordedvalues(pool, &held);
+    if (!held)
+        return recordeddifference(a, second, false);
+    const TarrayD first(recorded.begin(), recorded.begin() + std::ptrdiff_t(n) + 1);
+    return recordeddifference(first, [&recorded, n](size_t i) { return recorded[n + i]; }, false);
 }
 
 TarrayD recordeddifferences(const TarrayD &a, double b)

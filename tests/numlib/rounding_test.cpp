@@ -200,6 +200,17 @@ TEST(Rounding, RecordedDifferencesOfPairs)
     const TarrayD b{0, 3.7e7 + 0.8, 3.7e7 + 3.1, 3.7e7 + 0.4, 3.7e7};
     EXPECT_EQ(recordeddifferences(a, b), (TarrayD{0, 0.4, 0.4, -0.7, missingcode}));
     EXPECT_EQ(recordeddifferences(a, 3.7e7 + 0.8), (TarrayD{0, 0.4, 2.7, -1.1, missingcode}));
+    // Twelve pairs of thirds written to 15 digits beside 1e13
+    // (10000000000001.3 less 10000000000001.0 is 0.3, less 10000000000000.7
+    // 0.6): the differences are the doubles nearest the thirds (by hand).
+    const double first[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
+    TarrayD x{0}, y{0}, expected{0};
+    for (int i = 0; i < 12; ++i) {
+        x.push_back(tiedtenths::writtento15digits(1e13 + first[i] / 3));
+        y.push_back(tiedtenths::writtento15digits(1e13 + (first[i] + d[i]) / 3));
+        expected.push_back(-d[i] / 3);
+    }
+    EXPECT_EQ(recordeddifferences(x, y), expected);
 }
 
 } // namespace rounding_test
