@@ -430,7 +430,9 @@ TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b)
     // (thirds written to one decimal beside 1e13), less in the differences,
     // each carrying the rounding of two readings. The differences of the
     // recorded readings are then put on their grid as they stand.
-    const size_t n = a.empty() ? 0 : a.size() - 1;
+    if (a.size() <= 1)
+        return recordeddifference(a, second, false);
+    const size_t n = a.size() - 1;
     TarrayD pool(2 * n + 1, 0.0);
     for (size_t i = 1; i <= n; ++i) {
         pool[i] = a[i];
