@@ -75,6 +75,9 @@ double heldcentre(const TarrayD &v)
     return *middle;
 }
 
+// The small parts of a power of ten tried as steps (a third, a 64th).
+constexpr int smallparts[] = {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 16, 32, 64, 128};
+
 bool gridvalue(double z) { return !ismissing(z) && std::isfinite(z); }
 
 // The multiples of a step that the values z[i] (present where gridvalue)
@@ -269,15 +272,18 @@ bool ontorecordedgrid(TarrayD &z, const Band &band)
         bool decimal;
     };
     std::vector<Step> steps;
+    // Parts of powers above the values count while they are no coarser than
+    // the power just above them: a 64th of 1 holds 64ths up to 3/64.
     const int top = std::min(int(std::floor(std::log10(largest))), exactpowers);
-    for (int power = std::min(top + 1, exactpowers); power >= -exactpowers; --power) {
+    const double coarsest = std::pow(10.0, double(top + 1));
+    for (int power = std::min(top + 3, exactpowers); power >= -exactpowers; --power) {
         const double ten = std::pow(10.0, std::abs(power)), step = power >= 0 ? ten : 1 / ten;
         if (!toldapart(step))
             break;
         if (power <= top)
             steps.push_back({step, 0, true});
-        for (const int parts : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 16, 32, 64, 128})
-            if (toldapart(step / parts))
+        for (const int parts : smallparts)
+            if (toldapart(step / parts) && step / parts <= coarsest)
                 steps.push_back({step / parts, 0, false});
     }
     std::vector<double> sorted;
@@ -332,19 +338,33 @@ bool ontorecordedgrid(TarrayD &z, const Band &band)
             z[i] = best.multiple[i] * numerator / denominator;
         return true;
     }
-    for (int power = int(std::floor(std::log10(best.high))); power >= -exactpowers; --power) {
-        const double ten = std::pow(10.0, std::abs(power)), unit = power >= 0 ? ten : 1 / ten;
-        if (power > exactpowers)
-            continue;
-        if (!toldapart(unit))
-            break;
-        const double units = std::nearbyint(step / unit);
-        if (units >= 1 && units * unit >= best.low && units * unit <= best.high) {
-            for (const size_t i : order)
-                z[i] = power >= 0 ? best.multiple[i] * units * ten : best.multiple[i] * units / ten;
-            return true;
+    // A step that is whole units of a power of ten, else of a small part of
+    // one (3/64 as 3 of 1/64: beside 1e13 the steps held span a few
+    // hundredths of it, and the simplest fraction among them is 2/43), as
+    // the doubles nearest its multiples.
+    const auto onunits = [&](int parts) {
+        for (int power = int(std::floor(std::log10(best.high * parts))); power >= -exactpowers; --power) {
+            const double ten = std::pow(10.0, std::abs(power)), unit = (power >= 0 ? ten : 1 / ten) / parts;
+            if (power > exactpowers)
+                continue;
+            if (!toldapart(unit))
+                break;
+            const double units = std::nearbyint(step / unit);
+            if (units >= 1 && units * unit >= best.low && units * unit <= best.high) {
+                for (const size_t i : order)
+                    z[i] = power >= 0 ? best.multiple[i] * units * ten / parts
+                                      : best.multiple[i] * units / (ten * parts);
+                return true;
+            }
         }
-    }
+        return false;
+    };
+    if (onunits(1))
+        return true;
+    if (!written)
+        for (const int parts : smallparts)
+            if (onunits(parts))
+                return true;
     if (!written && simple()) {
         for (const size_t i : order)
             z[i] = best.multiple[i] * numerator / denominator;
@@ -405,7 +425,26 @@ TarrayD recordedvalues(const TarrayD &v, bool *ongrid)
 
 TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b)
 {
-    return recordeddifference(a, [&b](size_t i) { return i < b.size() ? b[i] : missingcode; }, false);
+    const auto second = [&b](size_t i) { return i < b.size() ? b[i] : missingcode; };
+    // The readings of both sides recorded together first, on one grid about
+    // one centre: a grid the readings hold shows in their many multiples
+    // (thirds written to one decimal beside 1e13), less in the differences,
+    // each carrying the rounding of two readings. The differences of the
+    // recorded readings are then put on their grid as they stand.
+    if (a.size() <= 1)
+        return recordeddifference(a, second, false);
+    const size_t n = a.size() - 1;
+    TarrayD pool(2 * n + 1, 0.0);
+    for (size_t i = 1; i <= n; ++i) {
+        pool[i] = a[i];
+        pool[n + i] = second(i);
+    }
+    bool held = false;
+    const TarrayD recorded = recordedvalues(pool, &held);
+    if (!held)
+        return recordeddifference(a, second, false);
+    const TarrayD first(recorded.begin(), recorded.begin() + std::ptrdiff_t(n) + 1);
+    return recordeddifference(first, [&recorded, n](size_t i) { return recorded[n + i]; }, false);
 }
 
 TarrayD recordeddifferences(const TarrayD &a, double b)

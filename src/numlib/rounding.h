@@ -45,7 +45,9 @@
 // else the grid of their stored rounding as above.
 TarrayD recordedvalues(const TarrayD &v, bool *ongrid = nullptr);
 // a[i] - b[i] (or a[i] - b) on their grid, missing where either is: the
-// differences of pairs, or of values from a typed value.
+// differences of pairs, or of values from a typed value. The readings of
+// pairs are first recorded together (one centre, one grid for both sides)
+// when a grid holds them.
 TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b);
 TarrayD recordeddifferences(const TarrayD &a, double b);
 // recordedvalues of each column 1..cols of rows 1..rows, on its own; ongrid

@@ -244,6 +244,43 @@ TEST(Mantel, TiedTenthsBesideAnOffsetGiveTheirOwnP)
     EXPECT_EQ(p[1], p[0]);
 }
 
+// Three blocks of eight objects in two variables, whole numbers of 64ths,
+// near 0 and beside 1e13, where each value is held to 1/512 and a 64th lies
+// within that of a hundredth. The exact p of the Mantel and the partial
+// Mantel R are those of an enumeration of the 40320 orders of the first
+// block (numpy, no other order within 1e-6 of the observed R): 11962/40320
+// and 13890/40320. The Monte Carlo p lies within four standard errors of
+// them and is the same at both places from the same seed. Beside 1e13 a
+// variable of 64ths up to 3/64 was recorded on a step of 1/62 and one of
+// multiples of 3/64 on 2/43, which weighs the variables apart in the
+// distances.
+TEST(Mantel, SixtyFourthsBeside1e13GiveTheExactP)
+{
+    const std::vector<std::vector<double>> blocks[3] = {
+        {{4, -5}, {3, 4}, {-1, -5}, {-6, 4}, {6, 3}, {4, 4}, {0, -6}, {0, 3}},
+        {{-6, 0}, {-3, -4}, {0, 1}, {6, -3}, {-6, -5}, {1, -4}, {4, -3}, {5, 4}},
+        {{-5, -5}, {5, 1}, {-4, -3}, {3, -5}, {5, 5}, {1, 4}, {-5, 5}, {-2, -3}}};
+    for (const auto &[count, exact] : {std::pair{2, 11962.0 / 40320}, std::pair{3, 13890.0 / 40320}}) {
+        double p[2];
+        for (const double offset : {0.0, 1e13}) {
+            MantelInput in;
+            for (int k = 0; k < count; ++k) {
+                std::vector<std::vector<double>> rows = blocks[k];
+                for (auto &row : rows)
+                    for (double &v : row)
+                        v = offset + v / 64;
+                in.blocks.push_back(distancerows(rows));
+            }
+            setrandomseed(-2);
+            const MantelResult r = manteltest(in);
+            ASSERT_EQ(r.outcome, MantelOutcome::done);
+            EXPECT_NEAR(r.p, exact, tiedtenths::montecarloband(exact, 9999)) << count << " " << offset;
+            p[offset > 0] = r.p;
+        }
+        EXPECT_EQ(p[1], p[0]) << count;
+    }
+}
+
 } // namespace mantel
 
 } // namespace mantel_test

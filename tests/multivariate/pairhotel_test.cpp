@@ -100,6 +100,37 @@ TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
     }
 }
 
+// Eight pairs in two variables, whole numbers of 64ths (below), near 0 and
+// beside 1e13, where each value is held to 1/512: the differences are 64ths
+// of at most 2. The exact p of the 256 sign patterns (numpy): differences
+// whose means are 0 give T^2 0, which every pattern reaches, p 257/257;
+// with the first variable's differences 2, 1, 2, -1, 2, 1, 1, -2 T^2 is
+// 4.2 and 64 patterns reach it, p 65/257. Beside 1e13 the first set came
+// out 249/257.
+TEST(PairedHotelling, SixtyFourthsBeside1e13GiveTheExactP)
+{
+    const std::vector<std::vector<double>> a = {{8, -8},   {-10, 2},  {-12, -17}, {20, 12},
+                                                {-16, -9}, {-11, -7}, {-13, 19},  {-4, 9}};
+    const struct {
+        std::vector<std::vector<double>> b;
+        double T2, exactp;
+    } cases[] = {{{{10, -9}, {-12, 2}, {-11, -16}, {22, 10}, {-18, -7}, {-10, -5}, {-14, 19}, {-5, 7}}, 0, 1},
+                 {{{6, -9}, {-11, 2}, {-14, -16}, {21, 10}, {-18, -7}, {-12, -5}, {-14, 19}, {-2, 7}}, 4.2, 65.0 / 257}};
+    for (const auto &c : cases)
+        for (const double offset : {0.0, 1e13}) {
+            const auto placed = [offset](std::vector<std::vector<double>> rows) {
+                for (auto &row : rows)
+                    for (double &v : row)
+                        v = offset + v / 64;
+                return rows;
+            };
+            const PairhotelResult r = pairhotel(pairedtable(placed(a), placed(c.b)));
+            ASSERT_TRUE(r.exact) << offset;
+            EXPECT_NEAR(r.T2, c.T2, 1e-9) << offset;
+            EXPECT_DOUBLE_EQ(r.exactp, c.exactp) << c.T2 << " " << offset;
+        }
+}
+
 // Pairs that differ in one variable only, and a third variable that is the
 // sum of the others up to rounding: the covariance of the differences is
 // refused.

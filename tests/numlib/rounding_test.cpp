@@ -92,15 +92,26 @@ TEST(Rounding, RecordedValuesOnAnyGridAreMultiplesOfItsStep)
             for (size_t i = 1; i < r.size(); ++i)
                 EXPECT_DOUBLE_EQ(r[i], (k[i - 1] - 3) * unit) << step << " at " << offset << " " << i;
         }
-    const double thirtyseconds[] = {9, -8, 0, -7, 8, 1, -1};
-    for (const double offset : {0.0, 1e13}) {
-        TarrayD v{0}, expected{0};
-        for (const double x : thirtyseconds) {
-            v.push_back(offset + x / 32);
-            expected.push_back(x / 32);
+    // 32nds and 64ths beside 1e13, each given as its multiple of its step
+    // and its lower median, with few multiples: a step of a 64th of 1 was
+    // not tried below values of 0.1, and the steps that hold 64ths up to
+    // 3/64 within that rounding span 1/67 to 1/61, whose simplest fraction
+    // 1/62 was taken, as 2/43 for multiples of 3/64.
+    const struct {
+        double step, median;
+        std::vector<double> k;
+    } sets[] = {{32, 0, {9, -8, 0, -7, 8, 1, -1}},
+                {64, 0, {2, 2, 0, -3, 3, 2, 0, 0}},
+                {64, -3, {3, -3, -3, 3, -9, -9, -9, 6}}};
+    for (const auto &set : sets)
+        for (const double offset : {0.0, 1e13}) {
+            TarrayD v{0}, expected{0};
+            for (const double x : set.k) {
+                v.push_back(offset + x / set.step);
+                expected.push_back((x - set.median) / set.step);
+            }
+            EXPECT_EQ(recordedvalues(v), expected) << offset << " " << set.k[0];
         }
-        EXPECT_EQ(recordedvalues(v), expected) << offset;
-    }
 }
 
 // Values as a spreadsheet or text file writes them, to 15 significant
@@ -189,6 +200,17 @@ TEST(Rounding, RecordedDifferencesOfPairs)
     const TarrayD b{0, 3.7e7 + 0.8, 3.7e7 + 3.1, 3.7e7 + 0.4, 3.7e7};
     EXPECT_EQ(recordeddifferences(a, b), (TarrayD{0, 0.4, 0.4, -0.7, missingcode}));
     EXPECT_EQ(recordeddifferences(a, 3.7e7 + 0.8), (TarrayD{0, 0.4, 2.7, -1.1, missingcode}));
+    // Twelve pairs of thirds written to 15 digits beside 1e13
+    // (10000000000001.3 less 10000000000001.0 is 0.3, less 10000000000000.7
+    // 0.6): the differences are the doubles nearest the thirds (by hand).
+    const double first[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
+    TarrayD x{0}, y{0}, expected{0};
+    for (int i = 0; i < 12; ++i) {
+        x.push_back(tiedtenths::writtento15digits(1e13 + first[i] / 3));
+        y.push_back(tiedtenths::writtento15digits(1e13 + (first[i] + d[i]) / 3));
+        expected.push_back(-d[i] / 3);
+    }
+    EXPECT_EQ(recordeddifferences(x, y), expected);
 }
 
 } // namespace rounding_test

@@ -837,10 +837,13 @@ std::vector<const MenuCommand *> sweptCommands()
 // exact and permutation p above all, must come out alike.
 //
 // Beside 1e13 they keep one decimal: twelve differences of two such values
-// could be tenths as well, a step of the root of 2 is known there to 3 digits
-// only (so are sums of squares on it), and Mantel's distances are formed from
-// the values as stored (moved by up to 0.07). Only the thirds' groups go
-// there, without Mantel.
+// could be tenths as well (the pairs' 24 readings, recorded together, hold
+// thirds, but correlation, which records each column of twelve on its own,
+// and a two-sample distribution test come out apart, and the paired window
+// prints the median to the decimal the values keep), a step of the root of
+// 2 is known there to 3 digits only (so are sums of squares on it), and
+// Mantel's distances are formed from the values as stored (moved by up to
+// 0.07). Only the thirds' groups go there, without Mantel.
 std::vector<Fixture> writtenGridFixtures()
 {
     const std::vector<QString> tiedCommands = {

@@ -231,6 +231,32 @@ TEST(Wilcoxon, DifferencesWrittenTo15DigitsTieAsTheirGridDoes)
     }
 }
 
+// Twelve pairs of whole numbers of thirds written to 15 digits, the second
+// of each 1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3 thirds above the first,
+// near 0 and beside 1e9, 3.3e9, -7.3e8 and 1e13 (one decimal: .3 and .7):
+// W 54.5 and the exact p of the 4096 sign patterns of the mid-ranks
+// 541/2048 (enumeration over exact fractions, Python itertools). Beside
+// 1e13 the differences read 0.3, 0.4, 0.7 and 1.0 and held no grid beyond
+// chance (W 52.5, p 163/512); the 24 readings, recorded together, hold
+// thirds.
+TEST(Wilcoxon, PairsOfThirdsWrittenBeside1e13TieAsTheirGridDoes)
+{
+    const double a[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
+    std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::writtenplacements),
+                                                  std::end(tiedtenths::writtenplacements));
+    placements.push_back({1e13, 1, tiedtenths::third, true});
+    for (const tiedtenths::Placement &c : placements) {
+        PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
+        for (int i = 0; i < 12; ++i) {
+            s.x1.push_back(c(a[i] / 10));
+            s.x2.push_back(c((a[i] + d[i]) / 10));
+        }
+        const QString w = wilcoxontest(s.nonzerodifferences());
+        EXPECT_EQ(value(w, "W :"), 54.5) << c.offset << " " << c.step;
+        expectShown(value(w, "Exact:", 2), 541.0 / 2048);
+    }
+}
+
 TEST(PairedTests, ExactUpTo22Pairs)
 {
     setrandomseed(-1);
