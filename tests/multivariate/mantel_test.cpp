@@ -263,7 +263,7 @@ TEST(Mantel, SixtyFourthsBeside1e13GiveTheExactP)
     // A first block whose second variable has one size, +-2/64 about 1e13
     // (1724/40320 by the same enumeration): were it put on hundredths, its
     // distances would weigh that variable by 0.96 against the other.
-    const std::vector<std::vector<double>> onesize = {{4, -2}, {3, 2},  {-1, 0}, {-6, 2},
+    const std::vector<std::vector<double>> onesize = {{4, -2}, {3, 2}, {-1, 0}, {-6, 2},
                                                       {6, -2}, {4, 0}, {0, -2}, {0, 2}};
     const struct {
         std::vector<std::vector<std::vector<double>>> blocks;
