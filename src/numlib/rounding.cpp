@@ -299,23 +299,28 @@ bool ontorecordedgrid(TarrayD &z, const Band &band)
     std::stable_sort(steps.begin(), steps.end(), [](const Step &a, const Step &b) { return a.guess > b.guess; });
 
     GridFit best, fit;
+    // A step fitted holds the values when, where the centre's rounding is
+    // shared, one shift within it leaves each within its own: values apart
+    // by more than two of their own roundings from their points' spacing
+    // are held by no such shift.
+    const auto shifted = [&] { return band.shared == 0 || sharedshift(fit, z, band, order); };
     // Beside a power of ten that holds the values, any other step must hold
     // them beyond chance, as must any step within written rounding.
     const bool decimal = std::any_of(steps.begin(), steps.end(), [&](const Step &step) {
-        return step.decimal && fitsgrid(z, bound, order, step.guess, 0, fit);
+        return step.decimal && fitsgrid(z, bound, order, step.guess, 0, fit) && shifted();
     });
     bool found = false;
     for (const auto &[guess, slack, ten] : steps) {
         if (!fitsgrid(z, bound, order, guess, slack, fit))
             continue;
+        if (!written && found && fit.miss >= best.miss - alike)
+            continue;
         if ((written || (!ten && decimal)) && !beyondchance(fit, band, order, slack, steps.size()))
             continue;
-        if (written && !sharedshift(fit, z, band, order))
+        if (!shifted())
             continue;
-        if (written || !found || fit.miss < best.miss - alike) {
-            best = fit;
-            found = true;
-        }
+        best = fit;
+        found = true;
         if (written)
             break;
     }

@@ -260,12 +260,24 @@ TEST(Mantel, SixtyFourthsBeside1e13GiveTheExactP)
         {{4, -5}, {3, 4}, {-1, -5}, {-6, 4}, {6, 3}, {4, 4}, {0, -6}, {0, 3}},
         {{-6, 0}, {-3, -4}, {0, 1}, {6, -3}, {-6, -5}, {1, -4}, {4, -3}, {5, 4}},
         {{-5, -5}, {5, 1}, {-4, -3}, {3, -5}, {5, 5}, {1, 4}, {-5, 5}, {-2, -3}}};
-    for (const auto &[count, exact] : {std::pair{2, 11962.0 / 40320}, std::pair{3, 13890.0 / 40320}}) {
+    // A first block whose second variable has one size, +-2/64 about 1e13
+    // (1724/40320 by the same enumeration): were it put on hundredths, its
+    // distances would weigh that variable by 0.96 against the other.
+    const std::vector<std::vector<double>> onesize = {{4, -2}, {3, 2}, {-1, 0}, {-6, 2},
+                                                      {6, -2}, {4, 0}, {0, -2}, {0, 2}};
+    const struct {
+        std::vector<std::vector<std::vector<double>>> blocks;
+        double exact;
+    } cases[] = {{{blocks[0], blocks[1]}, 11962.0 / 40320},
+                 {{blocks[0], blocks[1], blocks[2]}, 13890.0 / 40320},
+                 {{onesize, blocks[1]}, 1724.0 / 40320}};
+    for (const auto &[given, exact] : cases) {
+        const size_t count = given.size();
         double p[2];
         for (const double offset : {0.0, 1e13}) {
             MantelInput in;
-            for (int k = 0; k < count; ++k) {
-                std::vector<std::vector<double>> rows = blocks[k];
+            for (size_t k = 0; k < count; ++k) {
+                std::vector<std::vector<double>> rows = given[k];
                 for (auto &row : rows)
                     for (double &v : row)
                         v = offset + v / 64;

@@ -96,13 +96,18 @@ TEST(Rounding, RecordedValuesOnAnyGridAreMultiplesOfItsStep)
     // and its lower median, with few multiples: a step of a 64th of 1 was
     // not tried below values of 0.1, and the steps that hold 64ths up to
     // 3/64 within that rounding span 1/67 to 1/61, whose simplest fraction
-    // 1/62 was taken, as 2/43 for multiples of 3/64.
+    // 1/62 was taken, as 2/43 for multiples of 3/64. With one size, +-2/64
+    // about 1e13 miss +-0.03 by 1/800 on either side, each within a unit
+    // (1/512) of it, and were put on hundredths; but each stored value lies
+    // within half a unit of what it records, and about one centre the two
+    // are 1/400 apart from their points, more than their two halves.
     const struct {
         double step, median;
         std::vector<double> k;
     } sets[] = {{32, 0, {9, -8, 0, -7, 8, 1, -1}},
                 {64, 0, {2, 2, 0, -3, 3, 2, 0, 0}},
-                {64, -3, {3, -3, -3, 3, -9, -9, -9, 6}}};
+                {64, -3, {3, -3, -3, 3, -9, -9, -9, 6}},
+                {64, 0, {-2, 0, 2, 2, -2, 0}}};
     for (const auto &set : sets)
         for (const double offset : {0.0, 1e13}) {
             TarrayD v{0}, expected{0};
