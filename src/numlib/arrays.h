@@ -7,6 +7,7 @@
 // Builds with VURN_CHECKED_ARRAYS (the sanitizer builds) check every index.
 
 #include "platform/colors.h"
+#include "platform/plainarray.h"
 
 #include <algorithm>
 #include <cassert>
@@ -62,23 +63,9 @@ template <class T> void CheckedRow<T>::indexFault(int j, int n) { vurnArrayIndex
 void *allocateMatrixBlock(std::size_t bytes);
 void freeMatrixBlock(void *p) noexcept;
 
-// An allocator that leaves elements made without a value uninitialised, so a
-// matrix that is about to be overwritten is not first filled with zeros.
-template <class T> struct DefaultInitAllocator {
-    using value_type = T;
-    template <class U> struct rebind {
-        using other = DefaultInitAllocator<U>;
-    };
-    DefaultInitAllocator() = default;
-    template <class U> DefaultInitAllocator(const DefaultInitAllocator<U> &) noexcept {}
+template <class T> struct MatrixBlockAllocator {
     T *allocate(std::size_t n) { return static_cast<T *>(allocateMatrixBlock(n * sizeof(T))); }
     void deallocate(T *p, std::size_t) noexcept { freeMatrixBlock(p); }
-    template <class U> bool operator==(const DefaultInitAllocator<U> &) const noexcept { return true; }
-    template <class U> void construct(U *p) noexcept(std::is_nothrow_default_constructible_v<U>) { ::new (static_cast<void *>(p)) U; }
-    template <class U, class... Args> void construct(U *p, Args &&...args)
-    {
-        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-    }
 };
 
 struct Uninitialized {};
@@ -89,7 +76,7 @@ public:
     // Pascal's setlength(a, rows, cols): indexes 0..rows-1 and 0..cols-1.
     Matrix(int rows, int cols, T fill = T()) : rows_(rows), cols_(cols), data_(size_t(rows) * size_t(cols), fill) {}
     // Every element is left for the caller to write.
-    Matrix(int rows, int cols, Uninitialized) : rows_(rows), cols_(cols), data_(size_t(rows) * size_t(cols)) {}
+    Matrix(int rows, int cols, Uninitialized) : rows_(rows), cols_(cols), data_(Storage::unwritten(size_t(rows) * size_t(cols))) {}
 
     // Resizes keeping the elements that stay inside (as Pascal's setlength).
     void setlength(int rows, int cols)
@@ -135,7 +122,7 @@ private:
         return const_cast<T *>(data_.data()) + size_t(i) * cols_;
     }
 #endif
-    using Storage = std::vector<T, DefaultInitAllocator<T>>;
+    using Storage = platform::PlainArray<T, MatrixBlockAllocator<T>>;
     int rows_ = 0, cols_ = 0;
     Storage data_;
 };

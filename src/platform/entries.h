@@ -10,7 +10,7 @@
 // a close cannot stop it. A store that is accepted is written as its
 // loop goes (reserved, never cleared first), so that a close stops it.
 
-#include "platform/largepages.h"
+#include "platform/plainarray.h"
 
 #include <QString>
 
@@ -42,9 +42,9 @@ bool storefits(double bytes);
 bool storeallowed(double bytes, const QString &what);
 
 // A store of values sized by a typed count: from megabytes on its memory is
-// mapped for it, so that making and freeing a gigabyte takes no time a
-// close would wait for.
-using Store = std::vector<double, LargePageAllocator<double>>;
+// mapped for it, and nothing walks it to make or free it, so that a
+// gigabyte takes no time a close would wait for.
+using Store = PlainArray<double>;
 
 // v made n values long, the new ones 0, a piece of a few megabytes at a
 // time with stopped() asked before each piece: false, v shorter, once it

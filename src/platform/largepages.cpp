@@ -64,6 +64,21 @@ void unmapLargePages(void *p, std::size_t bytes) noexcept
 #endif
 }
 
+void *allocateStoreBlock(std::size_t bytes)
+{
+    if (wholeLargePagesPay(bytes))
+        return mapLargePages(bytes);
+    return ::operator new(bytes);
+}
+
+void freeStoreBlock(void *p, std::size_t bytes) noexcept
+{
+    if (wholeLargePagesPay(bytes))
+        unmapLargePages(p, bytes);
+    else
+        ::operator delete(p);
+}
+
 bool wholeLargePagesPay(std::size_t bytes) noexcept
 {
     return bytes > 0 && roundedUp(bytes) - bytes <= bytes / 3;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace platform {
 
@@ -24,28 +25,27 @@ void unmapLargePages(void *p, std::size_t bytes) noexcept;
 // Whether rounding bytes up to whole 2 MB pages wastes at most a third.
 bool wholeLargePagesPay(std::size_t bytes) noexcept;
 
-// Gives blocks that fill whole 2 MB pages well in large pages mapped for
+// Blocks that fill whole 2 MB pages well come in large pages mapped for
 // them, the others from the usual heap: a table column of 100,000 cells
 // fills its 2 MB page with one fault, a column of 50 cells costs what it
-// did, and a store of a gigabyte is made and given back at once.
-template <class T> struct LargePageAllocator {
+// did, and a store of a gigabyte is made and given back at once. Give a
+// block back with the bytes it was asked for.
+void *allocateStoreBlock(std::size_t bytes);
+void freeStoreBlock(void *p, std::size_t bytes) noexcept;
+
+template <class T> struct StoreMemory {
+    T *allocate(std::size_t n) { return static_cast<T *>(allocateStoreBlock(n * sizeof(T))); }
+    void deallocate(T *p, std::size_t n) noexcept { freeStoreBlock(p, n * sizeof(T)); }
+};
+
+// StoreMemory for a std::vector. The vector destroys the values of an
+// allocator of its own one by one, so plain values (numbers) go in a
+// PlainArray instead, which gives them back at once.
+template <class T> struct LargePageAllocator : StoreMemory<T> {
+    static_assert(!std::is_trivially_destructible_v<T>, "plain values go in a platform::PlainArray");
     using value_type = T;
     LargePageAllocator() = default;
     template <class U> LargePageAllocator(const LargePageAllocator<U> &) noexcept {}
-    T *allocate(std::size_t n)
-    {
-        const std::size_t bytes = n * sizeof(T);
-        if (wholeLargePagesPay(bytes))
-            return static_cast<T *>(mapLargePages(bytes));
-        return static_cast<T *>(::operator new(bytes));
-    }
-    void deallocate(T *p, std::size_t n) noexcept
-    {
-        if (wholeLargePagesPay(n * sizeof(T)))
-            unmapLargePages(p, n * sizeof(T));
-        else
-            ::operator delete(p);
-    }
     template <class U> bool operator==(const LargePageAllocator<U> &) const noexcept { return true; }
 };
 

@@ -136,7 +136,7 @@ bool simulatecurves(CsrCurveKind kind, CsrCurves &curves, int n, const PatternRe
     // a close stops them, not all at once before the first (and a gigabyte
     // is mapped, so that neither making nor freeing it walks it).
     const size_t stride = size_t(bins) + 1;
-    std::vector<double, DefaultInitAllocator<double>> counts(CsrPatterns * stride);
+    auto counts = platform::PlainArray<double, MatrixBlockAllocator<double>>::unwritten(CsrPatterns * stride);
     DrawnRounds how;
     how.width = 2 * n;
     how.draw = [&](double *xy) { randompattern(xy, n, r); };

@@ -884,7 +884,7 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
     // Reserved, not cleared: the histories take their memory step by step,
     // so that a stop ends a long anneal before it has taken it all.
     for (platform::Store *history : {&Thistory, &Phistory}) {
-        history->assign(1, 0.0);
+        *history = {0.0};
         history->reserve(size_t(NBIG) + 1);
     }
     stepsdone = 0;

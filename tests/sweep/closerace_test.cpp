@@ -3,8 +3,8 @@
 // on for a while with no event processed, so that its progress reports (if
 // it makes any) queue up; then the window closes, and no event is processed
 // until every work has ended and let its task go, within StopAfterCloseMs
-// of the program's processor time (a work that does not look at its cancel
-// flag runs on past it). The reports queued before the
+// of the program's own processor time (a work that does not look at its
+// cancel flag runs on past it). The reports queued before the
 // close then reach a task that has been stopped and that no work holds any
 // more: whatever they read must still be theirs, which the sanitizer build
 // checks. A sanitizer report ends the program.
@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cctype>
@@ -60,15 +61,39 @@ constexpr int TrialsEach = 3;
 // tens of milliseconds. A store of a gigabyte (a list of replicates, a
 // column of 90 million cells, a matrix) is mapped for it, so that neither
 // its making nor its release walks it, in the checked build's allocator
-// either; the millions of edges of a network are one object, freed at
-// once; and every stage looks at its flag after a bounded piece of work (a
-// refit of a bootstrap, a column of a table, a test of a series). On a
-// quiet machine, and in a run on two cores, every stop takes under half a
-// second in the checked build. Under a whole run on eight cores the system's
-// release of the pages a work held grows with the load: similarity indices
-// and the diversity permutation test were seen at 1.04 to 1.07 s, so the
-// bound leaves room for that load.
-constexpr int StopAfterCloseMs = 3000;
+// either, and its values are plain, never constructed or destroyed one by
+// one; the millions of edges of a network are one object, freed at once;
+// and every stage looks at its flag after a bounded piece of work (a
+// refit of a bootstrap, a column of a table, a test of a series).
+//
+// The program's own time (user time) is bounded by StopAfterCloseMs. The
+// system's time on its behalf, for the pages the step in hand touches and
+// for the release of those the work held, grows with the machine's load on
+// a virtual machine: under a whole run on eight cores one stop took 0.93 s
+// of system time for 0.03 s of the work's own. With it, the time is
+// bounded by StopWithSystemMs, which a work that runs on still exceeds.
+constexpr int StopAfterCloseMs = 1000;
+constexpr int StopWithSystemMs = 3000;
+
+// The processor time the program has spent, its own (user) and in all.
+struct ProcessorTimes {
+    double own = 0, all = 0;
+    static ProcessorTimes now()
+    {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) * 1e-3; };
+        return {ms(u.ru_utime), ms(u.ru_utime) + ms(u.ru_stime)};
+    }
+    ProcessorTimes operator-(const ProcessorTimes &o) const { return {own - o.own, all - o.all}; }
+};
+
+// Expects a stop's times within the bounds.
+void expectstopped(const ProcessorTimes &taken, const char *what)
+{
+    EXPECT_LT(taken.own, StopAfterCloseMs) << "ms of the program's own processor time " << what;
+    EXPECT_LT(taken.all, StopWithSystemMs) << "ms of processor time with the system's " << what;
+}
 
 // The processor time of the program once ms of wall clock have passed,
 // read on a thread of its own: a main thread held up past the moment
@@ -78,14 +103,14 @@ public:
     explicit ProcessorTimeAt(int ms)
         : thread_([this, ms] {
               std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-              at_ = HangLimit::processorTimeMs();
+              at_ = ProcessorTimes::now();
           })
     {
     }
     ~ProcessorTimeAt() { value(); }
     ProcessorTimeAt(const ProcessorTimeAt &) = delete;
     ProcessorTimeAt &operator=(const ProcessorTimeAt &) = delete;
-    double value()
+    ProcessorTimes value()
     {
         if (thread_.joinable())
             thread_.join();
@@ -93,7 +118,7 @@ public:
     }
 
 private:
-    double at_ = 0;
+    ProcessorTimes at_;
     std::thread thread_;
 };
 
@@ -344,7 +369,7 @@ bool waitWithoutEvents()
 struct Met {
     int busy = 0;  // closes while the window computed
     long late = 0; // queued calls that came after their task was stopped
-    double slowest = 0; // the most processor time from a close to the end of its work, ms
+    ProcessorTimes slowest; // the most processor time from a close to the end of its work, ms
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
@@ -437,10 +462,11 @@ protected:
         }
         QThread::msleep(pileup(random));
         const bool running = platform::BackgroundTask::running() > 0;
-        const double closed = HangLimit::processorTimeMs();
+        const ProcessorTimes closed = ProcessorTimes::now();
         window->close();
         ASSERT_TRUE(waitWithoutEvents()) << "still computing " << HangLimit(StopLimitMs).text() << " after its window closed";
-        met.slowest = std::max(met.slowest, HangLimit::processorTimeMs() - closed);
+        const ProcessorTimes taken = ProcessorTimes::now() - closed;
+        met.slowest = {std::max(met.slowest.own, taken.own), std::max(met.slowest.all, taken.all)};
         const long before = calls_.count;
         settle(HangLimit(StopLimitMs));
         const long late = calls_.count - before;
@@ -474,10 +500,10 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     // A window that had always ended by its moments tests nothing here.
     EXPECT_GT(met.busy, 0) << "the window had ended its run at every moment it was closed"
                            << (answers_.messages.isEmpty() ? std::string() : ", the last message: " + answers_.messages.back().toStdString());
-    EXPECT_LT(met.slowest, StopAfterCloseMs) << "ms of processor time from a close to the end of its work";
-    std::printf("  busy at %d of %d closes, %ld queued calls met a stopped task, stopped within %.0f ms of processor "
-                "time\n",
-                met.busy, 2 * TrialsEach, met.late, met.slowest);
+    expectstopped(met.slowest, "from a close to the end of its work");
+    std::printf("  busy at %d of %d closes, %ld queued calls met a stopped task, stopped within %.0f ms of its own "
+                "processor time, %.0f ms with the system's\n",
+                met.busy, 2 * TrialsEach, met.late, met.slowest.own, met.slowest.all);
 }
 
 // The test's name: the command's captions and its run's, letters and digits only.
@@ -499,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(BusyWindows, CloseRace, testing::ValuesIn(cases()), cas
 // largest whole number where there is none. (A small machine keeps the
 // stores small, and the test quick.) The window is closed during
 // any fill of its stores (at once) and during its work (after a moment of
-// events): the run must stop within StopAfterCloseMs of processor time from
+// events): the run must stop within StopAfterCloseMs of its own processor time from
 // the moment the close is asked for, reach nothing of the window, which is
 // deleted at the close, and take no more than a quarter of the machine
 // after it. A few windows are tried besides at the sizes met in use, on a
@@ -829,15 +855,17 @@ TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)
         const qsizetype told = answers_.messages.size();
         // The moment's reading, or this one where its thread, held up on a
         // loaded machine, read later.
-        const double closing = HangLimit::processorTimeMs();
+        const ProcessorTimes closing = ProcessorTimes::now();
         // Deleted with its close: a run that reached it would read freed memory.
         window->close();
         delete window.data();
         ASSERT_TRUE(waitWithoutEvents()) << "still computing " << HangLimit(StopLimitMs).text()
                                          << " after its window closed";
-        const double taken = HangLimit::processorTimeMs() - std::min(asked.value(), closing);
-        EXPECT_LT(taken, StopAfterCloseMs) << "ms of processor time from the close to the end of its work";
-        std::printf("  closed at %d ms: stopped within %.0f ms of processor time\n", moment, taken);
+        const ProcessorTimes at = asked.value();
+        const ProcessorTimes taken = ProcessorTimes::now() - (at.all < closing.all ? at : closing);
+        expectstopped(taken, "from the close to the end of its work");
+        std::printf("  closed at %d ms: stopped within %.0f ms of its own processor time, %.0f ms with the system's\n",
+                    moment, taken.own, taken.all);
         if (peaks) {
             EXPECT_LT(residentpeak() - atclose, residentbound) << "taken after the close";
         }
