@@ -72,6 +72,9 @@ constexpr int TrialsEach = 3;
 // a virtual machine: under a whole run on eight cores one stop took 0.93 s
 // of system time for 0.03 s of the work's own. With it, the time is
 // bounded by StopWithSystemMs, which a work that runs on still exceeds.
+// Where the machine does not count the time its host takes (steal), both
+// include it: in such a run the slowest stop took 0.5 s of its own time
+// (REDFIT's pieces in hand, 0.08 s on a quiet machine) and 1.23 s in all.
 constexpr int StopAfterCloseMs = 1000;
 constexpr int StopWithSystemMs = 3000;
 
