@@ -121,16 +121,10 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
     p = tprob(correlationt(r, n - 2), n - 2);
     if (!permutation)
         return;
-    // The orders are judged on the values as recorded (recordedvalues), so
-    // that cross products equal in the data are equal as measured at any
-    // offset, and compared within rounding of their largest, sqrt(sxx syy):
-    // an sxy of 0 in whole numbers is rounding noise in decimals.
-    TarrayD first(x.begin(), x.begin() + n + 1), second(y.begin(), y.begin() + n + 1);
-    dx = centred(recordedvalues(first), n, sxx);
-    dy = centred(recordedvalues(second), n, syy);
-    sxy = 0;
-    for (int k = 1; k <= n; ++k)
-        sxy += dx[k] * dy[k];
+    // The values are as recorded (computecorrelation), so that cross
+    // products equal in the data are equal as measured at any offset; they
+    // are compared within rounding of their largest, sqrt(sxx syy): an sxy
+    // of 0 in whole numbers is rounding noise in decimals.
     const double observed = std::fabs(sxy), scale = std::sqrt(sxx * syy);
     pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
              double s = 0;
@@ -573,15 +567,21 @@ bool computecorrelation(const TarrayDD &data, int M, int N, CorrStatistic statis
     prepare(out, N);
     if (statistic == CorrStatistic::Partial && N < 3)
         statistic = CorrStatistic::Pearson;
-    switch (statistic) {
-    case CorrStatistic::Partial:
-        partialroute(data, M, N, out);
-        return true;
-    case CorrStatistic::Polyserial:
+    if (statistic == CorrStatistic::Polyserial)
         return polyserialroute(data, M, N, out, message);
-    default:
+    if (statistic == CorrStatistic::Phi)
         return pairwiseroute(data, M, N, statistic, permutation, out, message);
+    // The other statistics are free of each column's origin: they read the
+    // columns as recorded, so that figures and ties equal in the data are
+    // equal at any offset (thirds written beside 1e13 read as thirds).
+    const TarrayDD recorded = recordedcolumns(data, M, N);
+    if (platform::BackgroundTask::cancelled())
+        return false;
+    if (statistic == CorrStatistic::Partial) {
+        partialroute(recorded, M, N, out);
+        return true;
     }
+    return pairwiseroute(recorded, M, N, statistic, permutation, out, message);
 }
 
 double bonferronip(double p, int N)

@@ -428,6 +428,26 @@ TarrayD recordedvalues(const TarrayD &v, bool *ongrid)
     return z;
 }
 
+double recordedlocation(const TarrayD &v, double (*location)(const TarrayD &))
+{
+    const TarrayD z = recordedvalues(v);
+    // Values too far apart to be recorded about a centre are taken as they are.
+    if (z == v)
+        return location(v);
+    // The grid's origin: the centre, itself a reading, moved by the mean miss
+    // of the readings from their recorded values (the centre's rounding, which
+    // they all share, and their own, which averages out).
+    const double centre = heldcentre(v);
+    double miss = 0;
+    int present = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i]) && std::isfinite(v[i])) {
+            miss += (v[i] - centre) - z[i];
+            ++present;
+        }
+    return centre + miss / std::max(present, 1) + location(z);
+}
+
 TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b)
 {
     const auto second = [&b](size_t i) { return i < b.size() ? b[i] : missingcode; };

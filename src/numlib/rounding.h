@@ -44,6 +44,11 @@
 // hold by chance (thirds written 1e9 + 0.33333 or 1e13 + 0.3 are thirds),
 // else the grid of their stored rounding as above.
 TarrayD recordedvalues(const TarrayD &v, bool *ongrid = nullptr);
+// A location of the present values of v[1..] (meanvec, medianvec) as
+// recorded, in their own origin: that of the recorded values plus the
+// origin of their grid. A median of thirds written beside 1e13 (one
+// decimal) is a third, not the tenth its readings hold.
+double recordedlocation(const TarrayD &v, double (*location)(const TarrayD &));
 // a[i] - b[i] (or a[i] - b) on their grid, missing where either is: the
 // differences of pairs, or of values from a typed value. The readings of
 // pairs are first recorded together (one centre, one grid for both sides)

@@ -6,6 +6,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/eppssingleton.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 #include "univariate/testmarkup.h"
 
@@ -236,8 +237,11 @@ QString eppstest(const TwoSamples &s)
     const int n1 = s.n1(), n2 = s.n2();
     QString text = testmarkup::headingblock(QStringLiteral("Epps-Singleton test for equal distributions"), s.name1,
                                             s.name2, n1, n2, {200, 310});
+    // Its characteristic functions take the values themselves (cos t x), as
+    // recorded: far from zero they would take the stored values' rounding.
+    const std::vector<TarrayD> recorded = recordedsamples({s.x1, s.x2});
     double W2, p;
-    eppssingleton(n1, n2, s.x1, s.x2, W2, p);
+    eppssingleton(n1, n2, recorded[0], recorded[1], W2, p);
     text += QStringLiteral("<br>");
     if (W2 == missingcode)
         return text + QStringLiteral("<i>Singular matrix, could not compute the test</i><br>");

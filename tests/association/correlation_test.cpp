@@ -334,6 +334,26 @@ TEST(Correlation, LinearPermutationCountsTiesAtAnOffsetAndInAnyUnit)
     }
 }
 
+// Whole numbers of thirds written to 15 digits, as a spreadsheet keeps them:
+// beside 1e13 one decimal is left (.3, .7), and r of the readings is not
+// that of the thirds. Read as recorded, r and p are those of the whole
+// numbers at every offset: scipy.stats.pearsonr(a, a + d) gives r
+// 0.9322308072159201, p 1.003959913197262e-05.
+TEST(Correlation, ThirdsWrittenFarFromZeroGiveTheRAndPOfTheirGrid)
+{
+    const double a[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
+    for (const double offset : {0.0, 1e9, -7.3e8, 1e13}) {
+        TarrayDD data(13, 3);
+        for (int k = 1; k <= 12; ++k) {
+            data[k][1] = tiedtenths::writtento15digits(offset + a[k - 1] / 3);
+            data[k][2] = tiedtenths::writtento15digits(offset + (a[k - 1] + d[k - 1]) / 3);
+        }
+        const CorrelationMatrices m = run(data, CorrStatistic::Pearson, false);
+        EXPECT_NEAR(m.rvals[2][1], 0.9322308072159201, 1e-12) << offset;
+        EXPECT_NEAR(m.pvals[2][1], 1.003959913197262e-05, 1e-14) << offset;
+    }
+}
+
 // Mid-ranks by counting: the values below plus half the ties, plus one half.
 TarrayD countedranks(const TarrayD &v, int n)
 {

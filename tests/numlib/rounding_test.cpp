@@ -1,6 +1,7 @@
 // Ties within the rounding of the values' last digits, and values as
 // recorded, by hand.
 #include "numlib/classictests.h"
+#include "numlib/descriptive.h"
 #include "numlib/rounding.h"
 #include "tiedtenths.h"
 
@@ -157,6 +158,27 @@ TEST(Rounding, ValuesWrittenTo15DigitsAreOnTheirGrid)
         expected.push_back(k / 64);
     }
     EXPECT_EQ(recordedvalues(v), expected);
+}
+
+// The mean and median of whole numbers of thirds written to 15 digits are
+// those of the thirds (by hand: 87/36 and 8.5/3) at every offset, to the
+// doubles' resolution there (a few units in the last place); beside 1e13
+// the readings keep one decimal, and their own median is 2.8. Values too far
+// apart to be recorded about a centre keep their own.
+TEST(Rounding, LocationsOfWrittenThirdsAreThoseOfTheThirds)
+{
+    const double first[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, second[] = {4, 7, 2, 14, 5, 11, 6, 12, 10, 3, 10, 10};
+    for (const double offset : {0.0, 1e9, -7.3e8, 1e13}) {
+        TarrayD a{0}, b{0};
+        for (int k = 0; k < 12; ++k) {
+            a.push_back(tiedtenths::writtento15digits(offset + first[k] / 3));
+            b.push_back(tiedtenths::writtento15digits(offset + second[k] / 3));
+        }
+        const double resolution = std::max(4 * std::fabs(offset) * DBL_EPSILON, 1e-15);
+        EXPECT_NEAR(recordedlocation(a, meanvec), offset + 87.0 / 36, resolution) << offset;
+        EXPECT_NEAR(recordedlocation(b, medianvec), offset + 8.5 / 3, resolution) << offset;
+    }
+    EXPECT_EQ(recordedlocation({0, -1e308, 1e308, 1.7e308}, medianvec), 1e308);
 }
 
 // Values written to 15 digits whose grid is that of their decimals stay on

@@ -136,6 +136,7 @@ struct Twin {
     double factor = 1, shift = 0;
     std::vector<int> dependents = {}; // numeric columns from 0
     std::vector<QString> commands = {};
+    int digits = 15; // significant digits of the twin's numbers
 };
 
 // The text of a numeric cell in one twin of a table, given its column
@@ -149,7 +150,7 @@ struct Scale {
         const auto &d = twin.dependents;
         if (!number || twin.kind == sweepchecks::TwinKind::Base || (!d.empty() && std::find(d.begin(), d.end(), column) == d.end()))
             return text;
-        return QString::number(v * twin.factor + twin.shift, 'g', 15);
+        return QString::number(v * twin.factor + twin.shift, 'g', twin.digits);
     }
 };
 
@@ -832,18 +833,17 @@ std::vector<const MenuCommand *> sweptCommands()
 // Whole numbers of thirds and of steps of the root of 2, written to 15
 // digits as a spreadsheet keeps them (0.333333333333333, 1000000000.33333,
 // 10000000000000.3): pairs whose differences tie in size and groups whose
-// sums tie, near 0 and beside 1e9, -7.3e8, 3.3e9 and 1e13. Sums of such values split
-// as decimals (.33333 + .33333 is not .66667); the tests with ties, their
-// exact and permutation p above all, must come out alike.
+// sums tie, near 0 and beside 1e9, -7.3e8, 3.3e9 and 1e13. Sums of such
+// values split as decimals (.33333 + .33333 is not .66667); the tests with
+// ties, their exact and permutation p above all, and every other figure
+// must come out alike.
 //
-// Beside 1e13 they keep one decimal: twelve differences of two such values
-// could be tenths as well (the pairs' 24 readings, recorded together, hold
-// thirds, but correlation, which records each column of twelve on its own,
-// and a two-sample distribution test come out apart, and the paired window
-// prints the median to the decimal the values keep), a step of the root of
-// 2 is known there to 3 digits only (so are sums of squares on it), and
-// Mantel's distances are formed from the values as stored (moved by up to
-// 0.07). Only the thirds' groups go there, without Mantel.
+// Beside 1e13, 15 digits keep one decimal. Thirds go there as written: the
+// columns of twelve tell them from tenths. Mantel's matrices are each
+// formed from a group's four rows, too few readings to do so, and it does
+// not run there. A step of the root of 2 written to one decimal is known to
+// 3 digits only (so are sums of squares on it): it goes there as the
+// doubles hold it, written to 17 digits (10000000000001.414).
 std::vector<Fixture> writtenGridFixtures()
 {
     const std::vector<QString> tiedCommands = {
@@ -859,9 +859,12 @@ std::vector<Fixture> writtenGridFixtures()
     };
     const std::vector<QString> withoutMantel(tiedCommands.begin(), tiedCommands.end() - 1);
     const auto written = [](double k, double step) { return QString::number(k * step, 'g', 15); };
-    const std::vector<Twin> far = offsetTwins("Plus1e9", 1e9, "Plus1e13", 1e13);
-    const std::vector<Twin> near = offsetTwins("Plus1e9", 1e9, "Minus73e7", -7.3e8);
-    const std::vector<Twin> beside = offsetTwins("Plus1e9", 1e9, "Plus33e8", 3.3e9);
+    const Twin plus1e13{"Plus1e13", sweepchecks::TwinKind::Offset, 1, 1e13};
+    const Twin held1e13{"HeldPlus1e13", sweepchecks::TwinKind::Offset, 1, 1e13, {}, {}, 17};
+    const auto with = [](std::vector<Twin> twins, const Twin &more) {
+        twins.push_back(more);
+        return twins;
+    };
     std::vector<Fixture> all;
     const auto add = [&](std::vector<Fixture> twins, const std::vector<QString> &commands) {
         for (Fixture &twin : twins) {
@@ -871,19 +874,20 @@ std::vector<Fixture> writtenGridFixtures()
         }
     };
     for (const auto &[name, step] : {std::pair{"Thirds", 1.0 / 3}, std::pair{"RootSteps", std::sqrt(2.0)}}) {
+        const bool thirds = step < 1;
+        const Twin &farthest = thirds ? plus1e13 : held1e13;
         // Twelve pairs, the differences 1, -1, 1, 2, ... steps.
         add(family(std::string("Written") + name + "Pairs", [&, step = step](const Scale &s) {
             static const int a[12] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7};
             static const int d[12] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
             return numeric(12, 2, [&](int r, int c) { return s(written(a[r] + (c == 1 ? d[r] : 0), step)); });
-        }, near), tiedCommands);
+        }, with(offsetTwins("Plus1e9", 1e9, "Minus73e7", -7.3e8), farthest)), tiedCommands);
         // Three groups of four, the first two of equal sums (48 steps).
-        const bool thirds = step < 1;
         add(family(std::string("Written") + name + "Groups", [&, step = step](const Scale &s) {
             static const int v[12] = {6, 18, 3, 21, 17, 7, 5, 19, 24, 29, 22, 26};
             return withGroups(12, 1, [&](int r, int) { return s(written(v[r], step)); }, {"Group"},
                               [](int r, int) { return QString(QChar('a' + r / 4)); });
-        }, thirds ? far : beside), thirds ? withoutMantel : tiedCommands);
+        }, with(offsetTwins("Plus1e9", 1e9, "Plus33e8", 3.3e9), farthest)), thirds ? withoutMantel : tiedCommands);
     }
     return all;
 }

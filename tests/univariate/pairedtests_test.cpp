@@ -211,15 +211,19 @@ TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
 // Eight pairs of whole numbers of thirds and of steps of the root of 2,
 // written to 15 digits (1000000001.33333 less 1000000000.33333 is 1.00000,
 // 1000000000.66667 less 1000000000.33333 is 0.33334), near 0 and beside
-// 1e9, 3.3e9 and -7.3e8: the differences 1, -3, -2, 5, -4, 4, 4, 1 tie as
-// the whole numbers do, W 23 and the exact p of the 256 sign patterns of the
-// mid-ranks 132/256 (enumeration over exact fractions, Python itertools).
-// Recorded as decimals the ties split (W 22.5 beside 1e9). Beside
-// 1e13 (one decimal) eight thirds differences hold no grid beyond chance.
+// 1e9, 3.3e9, -7.3e8 and 1e13 (one decimal): the differences 1, -3, -2, 5,
+// -4, 4, 4, 1 tie as the whole numbers do, W 23 and the exact p of the 256
+// sign patterns of the mid-ranks 132/256 (enumeration over exact fractions,
+// Python itertools). Recorded as decimals the ties split (W 22.5 beside
+// 1e9, W 21 beside 1e13).
 TEST(Wilcoxon, DifferencesWrittenTo15DigitsTieAsTheirGridDoes)
 {
     const double x1[] = {4, 4, 3, 7, 4, 8, 10, 10}, x2[] = {3, 7, 5, 2, 8, 4, 6, 9};
-    for (const tiedtenths::Placement &c : tiedtenths::writtenplacements) {
+    std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::writtenplacements),
+                                                  std::end(tiedtenths::writtenplacements));
+    placements.push_back({1e13, 1, tiedtenths::third, true});
+    placements.push_back({1e13, 1, tiedtenths::root2, true});
+    for (const tiedtenths::Placement &c : placements) {
         PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
         for (int i = 0; i < 8; ++i) {
             s.x1.push_back(c(x1[i] / 10));

@@ -665,6 +665,26 @@ TEST(EppsSingleton, Markup)
     EXPECT_TRUE(eppstest(samples({2, 2, 2}, {2, 2, 5})).endsWith("<br><br><i>Singular matrix, could not compute the test</i><br>"));
 }
 
+// Whole numbers of thirds written to 15 digits: beside 1e13 one decimal is
+// left, and cos(t x) of the readings is not that of the thirds. Read as
+// recorded, W2 and p are those of the thirds at every offset: scipy
+// epps_singleton_2samp(a / 3, (a + d) / 3) with t scaled as above (s = 1)
+// gives W2 0.9354964049837645, p 0.9194139606529174.
+TEST(EppsSingleton, ThirdsWrittenFarFromZeroGiveTheTestOfTheirGrid)
+{
+    const double a[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
+    for (const double offset : {0.0, 1e9, -7.3e8, 1e13}) {
+        TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+        for (int k = 0; k < 12; ++k) {
+            s.x1.push_back(tiedtenths::writtento15digits(offset + a[k] / 3));
+            s.x2.push_back(tiedtenths::writtento15digits(offset + (a[k] + d[k]) / 3));
+        }
+        const QString e = eppstest(s);
+        expectShown(value(e, "W2 :"), 0.9354964049837645);
+        expectShown(value(e, "W2 :", 3), 0.9194139606529174);
+    }
+}
+
 TEST(CoefficientOfVariation, ByHand)
 {
     // The deviations, normal scores and T worked through by hand (scores from
