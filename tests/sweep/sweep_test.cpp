@@ -855,6 +855,10 @@ std::vector<Fixture> writtenGridFixtures()
         "Univariate > Correlation",
         "Multivariate > Tests > One-way PERMANOVA",
         "Multivariate > Tests > Paired Hotelling",
+        "Multivariate > Tests > One-way ANOSIM",
+        "Multivariate > Tests > Multivariate dispersion",
+        "Timeseries > Runs test",
+        "Timeseries > Mann-Kendall trend test",
         "Multivariate > Tests > Mantel test",
     };
     const std::vector<QString> withoutMantel(tiedCommands.begin(), tiedCommands.end() - 1);
