@@ -1,5 +1,6 @@
 #include "numlib/rounding.h"
 #include "numlib/descriptive.h"
+#include "numlib/parallel.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
@@ -100,16 +101,18 @@ struct GridFit {
 bool fitsgrid(const TarrayD &z, const TarrayD &bound, const std::vector<size_t> &order, double guess, double slack,
               GridFit &fit)
 {
-    // The multiples' store is kept from one step tried to the next: a table's
-    // columns try a few hundred steps each.
-    fit.multiple.assign(z.size(), 0.0);
-    fit.reach.assign(z.size(), 0.0);
+    // The multiples' store is kept from one step tried to the next, and only
+    // the values in order are written and read: a table's columns try a few
+    // hundred steps each, most of which the first value refuses.
+    fit.multiple.resize(z.size());
+    fit.reach.resize(z.size());
     fit.miss = 0;
     fit.spread = false;
     fit.low = guess - slack;
     fit.high = guess + slack;
     for (const size_t i : order) {
         const double k = std::nearbyint(z[i] / fit.step());
+        fit.multiple[i] = fit.reach[i] = 0;
         if (k == 0) {
             if (std::fabs(z[i]) > bound[i])
                 return false;
@@ -396,7 +399,9 @@ TarrayD recordeddifference(const TarrayD &a, Second b, bool common, bool *ongrid
             continue;
         }
         z[i] = a[i] - second;
-        const double first = writtenrounding(a[i]), other = writtenrounding(second);
+        // Once a value needs more than 15 digits the written band is not used.
+        const double first = written.written ? writtenrounding(a[i]) : -1;
+        const double other = written.written ? writtenrounding(second) : -1;
         written.written = written.written && first >= 0 && other >= 0;
         stored.bound[i] = (storedrounding(a[i]) + storedrounding(second)) / 2 + storedrounding(z[i]);
         written.bound[i] = std::max(first + other + storedrounding(z[i]), stored.bound[i]);
@@ -479,24 +484,31 @@ TarrayD recordeddifferences(const TarrayD &a, double b)
 
 TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid)
 {
-    TarrayDD out = data;
-    TarrayD column(size_t(rows) + 1, 0.0);
-    if (ongrid)
-        *ongrid = true;
-    for (int j = 1; j <= cols; ++j) {
-        // On a cancelled task the later columns stay as they are: its result
-        // is dropped, and a wide table would keep it going after a close.
+    // Each column on its own, spread over the cores: a column tries a few
+    // hundred steps, and a correlation table records every column.
+    std::vector<TarrayD> recorded(size_t(cols + 1));
+    std::vector<char> held(size_t(cols + 1), 1);
+    parallelpieces(cols, 500.0 * rows * cols, [&](int piece) {
+        // On a cancelled task the columns not begun stay as they are: its
+        // result is dropped, and a wide table would keep it going after a
+        // close.
         if (platform::BackgroundTask::cancelled())
-            break;
+            return;
+        const int j = piece + 1;
+        TarrayD column(size_t(rows) + 1, 0.0);
         for (int i = 1; i <= rows; ++i)
             column[size_t(i)] = data[i][j];
-        bool held = true;
-        const TarrayD recorded = recordedvalues(column, &held);
-        if (ongrid)
-            *ongrid = *ongrid && held;
-        for (int i = 1; i <= rows; ++i)
-            out[i][j] = recorded[size_t(i)];
-    }
+        bool onitsgrid = true;
+        recorded[size_t(j)] = recordedvalues(column, &onitsgrid);
+        held[size_t(j)] = onitsgrid;
+    });
+    TarrayDD out = data;
+    for (int j = 1; j <= cols; ++j)
+        if (!recorded[size_t(j)].empty())
+            for (int i = 1; i <= rows; ++i)
+                out[i][j] = recorded[size_t(j)][size_t(i)];
+    if (ongrid)
+        *ongrid = std::all_of(held.begin(), held.end(), [](char h) { return h != 0; });
     return out;
 }
 
