@@ -41,6 +41,20 @@ double storedrounding(double x)
     return std::nextafter(a, INFINITY) - a;
 }
 
+// 10 to the power k as std::pow gives it, from a table where it may be
+// asked: the grid search of a column asks for a few hundred.
+double tenpower(int k)
+{
+    constexpr int reach = 340;
+    static const std::vector<double> table = [] {
+        std::vector<double> t;
+        for (int power = -reach; power <= reach; ++power)
+            t.push_back(std::pow(10.0, double(power)));
+        return t;
+    }();
+    return std::abs(k) <= reach ? table[size_t(k + reach)] : std::pow(10.0, double(k));
+}
+
 // Half a unit in the 15th significant digit of x when x reads back from
 // its first 15 significant digits (spreadsheets and text files keep 15, and
 // x may have been rounded there when written), -1 when it needs more.
@@ -55,9 +69,10 @@ double writtenrounding(double x)
     double back = 0;
     if (error != std::errc() || std::from_chars(text, end, back).ptr != end || back != x)
         return -1;
-    *end = '\0';
     const char *exponent = std::find(text, end, 'e') + 1;
-    return std::pow(10.0, double(std::strtol(exponent, nullptr, 10) - 14)) / 2;
+    int power = 0;
+    std::from_chars(exponent + (*exponent == '+'), end, power);
+    return tenpower(power - 14) / 2;
 }
 
 // The lower median of the present values of v[1..]: a value the data hold
@@ -257,11 +272,28 @@ bool ontorecordedgrid(TarrayD &z, const Band &band)
         }
     if (largest == 0)
         return true;
-    std::sort(order.begin(), order.end(), [&z](size_t a, size_t b) { return std::fabs(z[a]) < std::fabs(z[b]); });
     // Whole differences are exact: a grid finer than their rounding could
     // only move them.
     if (std::all_of(order.begin(), order.end(), [&z](size_t i) { return z[i] == std::nearbyint(z[i]); }))
         return true;
+    // The values sorted, and in order of magnitude from the same sort: the
+    // negative ones read backwards, merged with the others.
+    std::vector<std::pair<double, size_t>> byvalue;
+    byvalue.reserve(order.size());
+    for (const size_t i : order)
+        byvalue.emplace_back(z[i], i);
+    std::sort(byvalue.begin(), byvalue.end());
+    std::vector<double> sorted;
+    sorted.reserve(byvalue.size());
+    for (const auto &[value, i] : byvalue)
+        sorted.push_back(value);
+    order.clear();
+    size_t below = size_t(std::lower_bound(sorted.begin(), sorted.end(), 0.0) - sorted.begin()), above = below;
+    while (below > 0 || above < sorted.size())
+        if (above == sorted.size() || (below > 0 && -sorted[below - 1] <= sorted[above]))
+            order.push_back(byvalue[--below].second);
+        else
+            order.push_back(byvalue[above++].second);
     const double apart = written ? 2 : 4;
     const auto toldapart = [widest, apart](double step) { return step > apart * widest; };
 
@@ -278,9 +310,9 @@ bool ontorecordedgrid(TarrayD &z, const Band &band)
     // Parts of powers above the values count while they are no coarser than
     // the power just above them: a 64th of 1 holds 64ths up to 3/64.
     const int top = std::min(int(std::floor(std::log10(largest))), exactpowers);
-    const double coarsest = std::pow(10.0, double(top + 1));
+    const double coarsest = tenpower(top + 1);
     for (int power = std::min(top + 3, exactpowers); power >= -exactpowers; --power) {
-        const double ten = std::pow(10.0, std::abs(power)), step = power >= 0 ? ten : 1 / ten;
+        const double ten = tenpower(std::abs(power)), step = power >= 0 ? ten : 1 / ten;
         if (!toldapart(step))
             break;
         if (power <= top)
@@ -289,10 +321,6 @@ bool ontorecordedgrid(TarrayD &z, const Band &band)
             if (toldapart(step / parts) && step / parts <= coarsest)
                 steps.push_back({step / parts, 0, false});
     }
-    std::vector<double> sorted;
-    for (const size_t i : order)
-        sorted.push_back(z[i]);
-    std::sort(sorted.begin(), sorted.end());
     double gap = INFINITY;
     for (size_t i = 1; i < sorted.size(); ++i)
         if (sorted[i] - sorted[i - 1] > 2 * widest)
@@ -352,7 +380,7 @@ bool ontorecordedgrid(TarrayD &z, const Band &band)
     // the doubles nearest its multiples.
     const auto onunits = [&](int parts) {
         for (int power = int(std::floor(std::log10(best.high * parts))); power >= -exactpowers; --power) {
-            const double ten = std::pow(10.0, std::abs(power)), unit = (power >= 0 ? ten : 1 / ten) / parts;
+            const double ten = tenpower(std::abs(power)), unit = (power >= 0 ? ten : 1 / ten) / parts;
             if (power > exactpowers)
                 continue;
             if (!toldapart(unit))
@@ -392,6 +420,7 @@ TarrayD recordeddifference(const TarrayD &a, Second b, bool common, bool *ongrid
 {
     TarrayD z(a.size(), 0.0);
     Band stored{TarrayD(a.size(), 0.0)}, written{TarrayD(a.size(), 0.0), 0, true};
+    double lastsecond = NAN, lastother = -1;
     for (size_t i = 1; i < a.size(); ++i) {
         const double second = b(i);
         if (ismissing(a[i]) || ismissing(second)) {
@@ -399,9 +428,14 @@ TarrayD recordeddifference(const TarrayD &a, Second b, bool common, bool *ongrid
             continue;
         }
         z[i] = a[i] - second;
-        // Once a value needs more than 15 digits the written band is not used.
+        // Once a value needs more than 15 digits the written band is not used;
+        // a centre, the same for every value, is read once.
         const double first = written.written ? writtenrounding(a[i]) : -1;
-        const double other = written.written ? writtenrounding(second) : -1;
+        if (written.written && !(second == lastsecond)) {
+            lastsecond = second;
+            lastother = writtenrounding(second);
+        }
+        const double other = written.written ? lastother : -1;
         written.written = written.written && first >= 0 && other >= 0;
         stored.bound[i] = (storedrounding(a[i]) + storedrounding(second)) / 2 + storedrounding(z[i]);
         written.bound[i] = std::max(first + other + storedrounding(z[i]), stored.bound[i]);
