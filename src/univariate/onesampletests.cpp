@@ -137,8 +137,9 @@ QString onesamplewilcoxontext(const TarrayD &x, const QString &medianEntry)
         QStringLiteral("All values equal the given median, can not compute<br>"), test, [&](const SignedRankTest &r) {
             const QString at = ind(120);
             QString text = r.n < 6 ? QStringLiteral("Normal approximation inaccurate (N<6)</br><br>") : QString();
+            const QString median = locations({recordedlocation(x, medianvec)}, stdevvec(x))[0];
             text += QStringLiteral("<b>Given median:</b>") + at + medianEntry.toHtmlEscaped() +
-                    QStringLiteral("<br><b>Sample median:</b>") + at + locations({recordedlocation(x, medianvec)}, stdevvec(x))[0] +
+                    QStringLiteral("<br><b>Sample median:</b>") + at + median +
                     QStringLiteral("<br><b><i>W</i> :</b>") + at + num(r.W) +
                     QStringLiteral("<br><b>Normal appr. <i>z :</i></b>") + at + num(r.z) +
                     QStringLiteral("<br><b><i>p</i> (same median)</b>:") + at + num(r.p) + QStringLiteral("<br>");

@@ -98,8 +98,10 @@ QString pairedttest(const PairedSamples &s)
                    QStringLiteral("<i><b>") + testmarkup::name(s.name2) + QStringLiteral("</b></i><br>");
     text += QStringLiteral("<b>N:</b>") + ind(110) + QString::number(n) + QStringLiteral("<br>");
     const double spread = numfmt::jointspread({stdevvec(s.x1), stdevvec(s.x2)});
-    const QStringList means = locations({recordedlocation(s.x1, meanvec), recordedlocation(s.x2, meanvec)}, spread),
-                      medians = locations({recordedlocation(s.x1, medianvec), recordedlocation(s.x2, medianvec)}, spread);
+    const auto located = [&s, spread](double (*location)(const TarrayD &)) {
+        return locations({recordedlocation(s.x1, location), recordedlocation(s.x2, location)}, spread);
+    };
+    const QStringList means = located(meanvec), medians = located(medianvec);
     text += QStringLiteral("<b>Mean:</b>") + ind(110) + means[0] + ind(200) + QStringLiteral("<b>Mean:</b>") + ind(320) +
             means[1] + QStringLiteral("<br>");
     text += QStringLiteral("<b>Median:</b>") + ind(110) + medians[0] + ind(200) + QStringLiteral("<b>Median:</b>") +
