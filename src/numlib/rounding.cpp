@@ -518,9 +518,10 @@ TarrayD recordeddifferences(const TarrayD &a, double b)
 
 TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid)
 {
-    // Each column on its own, spread over the cores: a column tries a few
-    // hundred steps, and a correlation table records every column.
-    std::vector<TarrayD> recorded(size_t(cols + 1));
+    // Each column on its own, spread over the cores (each writes only its
+    // own column): a column tries a few hundred steps, and a correlation
+    // table records every column.
+    TarrayDD out = data;
     std::vector<char> held(size_t(cols + 1), 1);
     parallelpieces(cols, 500.0 * rows * cols, [&](int piece) {
         // On a cancelled task the columns not begun stay as they are: its
@@ -533,14 +534,11 @@ TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid)
         for (int i = 1; i <= rows; ++i)
             column[size_t(i)] = data[i][j];
         bool onitsgrid = true;
-        recorded[size_t(j)] = recordedvalues(column, &onitsgrid);
+        const TarrayD recorded = recordedvalues(column, &onitsgrid);
         held[size_t(j)] = onitsgrid;
+        for (int i = 1; i <= rows; ++i)
+            out[i][j] = recorded[size_t(i)];
     });
-    TarrayDD out = data;
-    for (int j = 1; j <= cols; ++j)
-        if (!recorded[size_t(j)].empty())
-            for (int i = 1; i <= rows; ++i)
-                out[i][j] = recorded[size_t(j)][size_t(i)];
     if (ongrid)
         *ongrid = std::all_of(held.begin(), held.end(), [](char h) { return h != 0; });
     return out;
