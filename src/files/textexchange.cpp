@@ -28,11 +28,12 @@ bool isSeparator(char ch, TfileData::Separator sep)
 }
 
 // The records of an imported text, each a list of fields. Outside quotes a
-// line is one record: a separator ends a field, except that the line's last
-// character always belongs to the last field (so "a,b," gives "a" and
-// "b,"); with the whitespace separator runs of blanks and TABs between
-// fields are skipped, with the others two separators in a row give an empty
-// field; trailing TABs and blanks are removed. A field that begins with a
+// line is one record: a separator ends a field; with the whitespace
+// separator runs of blanks and TABs between fields are skipped, with the
+// others two separators in a row give an empty field, and so does a
+// separator that ends the line (so "3," gives "3" and a missing value, as
+// R's write.csv and spreadsheets write an empty last cell); trailing TABs
+// and blanks are removed. A field that begins with a
 // double quote that is closed later is quoted, as CSV files have it: the
 // quotes go, two double quotes inside stand for one, and separators and line
 // breaks inside belong to the field.
@@ -67,6 +68,7 @@ private:
     size_t end_ = 0; // the end of the line pos_ is on, looked for once a line
     std::vector<std::string_view> fields_;
     size_t quoted_ = 0;
+    bool afterSeparator_ = false; // a field follows, empty when the line ends there
     std::deque<std::string> merged_; // fields rebuilt from pieces (doubled quotes)
 };
 
@@ -104,14 +106,10 @@ bool ImportRecords::next()
     fields_.clear();
     quoted_ = 0;
     merged_.clear();
+    afterSeparator_ = false;
     end_ = lineEnd(pos_);
     while (readField()) {
     }
-    // A line of commas alone is a line of empty fields, as TABs alone are (a
-    // spreadsheet's empty row or header): its last comma is no field's text.
-    if (sep_ == TfileData::Separator::Comma && !fields_.empty() && fields_.back() == "," &&
-        std::all_of(fields_.begin(), fields_.end() - 1, [](std::string_view f) { return f.empty(); }))
-        fields_.back() = {};
     if (pos_ + 1 < text_.size() && text_[pos_] == '\r' && text_[pos_ + 1] == '\n')
         ++pos_;
     ++pos_;
@@ -128,8 +126,11 @@ bool ImportRecords::readField()
             ++pos_;
     if (pos_ >= end) {
         pos_ = end;
+        if (afterSeparator_ && sep_ != TfileData::Separator::Whitespace)
+            fields_.emplace_back();
         return false;
     }
+    afterSeparator_ = true; // when this field ends at a separator
     if (text_[pos_] == '"' && lastQuote_ != std::string_view::npos && lastQuote_ > pos_) {
         const size_t after = readQuoted(pos_);
         if (after != std::string_view::npos) {
@@ -148,9 +149,8 @@ bool ImportRecords::readField()
         }
         lastQuote_ = std::string_view::npos; // an unclosed quote: the rest of the text is read as it stands
     }
-    // The line's last character belongs to the field even when it separates.
-    const size_t j = separatorBefore(pos_, end - 1);
-    if (j + 1 >= end) {
+    const size_t j = separatorBefore(pos_, end);
+    if (j >= end) {
         fields_.push_back(filetext::trimmedRight(text_.substr(pos_, end - pos_)));
         pos_ = end;
         return false;

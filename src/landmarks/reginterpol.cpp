@@ -143,7 +143,9 @@ private:
 };
 
 // The texts of rows 1..rows, columns 1..cols of out, column j with digits[j]
-// significant digits, formatted on all cores (a million rows take seconds on
+// significant digits (the positions with more where those do not read back
+// within a thousandth of the spacing newdt, up to the 17 that give every
+// position back: Unix seconds a microsecond apart), formatted on all cores (a million rows take seconds on
 // one), in blocks of rows: each block's texts one after the other, with their
 // ends.
 struct FormattedBlock {
@@ -160,7 +162,8 @@ constexpr int rowsPerBlock = 4096;
 // Rows resampled or collected between two looks at the cancel flag.
 constexpr int RowsPerPoll = 1 << 16;
 
-std::vector<FormattedBlock> formatted(const TarrayDD &out, int rows, int cols, const std::vector<int> &digits)
+std::vector<FormattedBlock> formatted(const TarrayDD &out, int rows, int cols, const std::vector<int> &digits,
+                                      double newdt)
 {
     std::vector<FormattedBlock> blocks((rows + rowsPerBlock - 1) / rowsPerBlock);
     parallelpieces(static_cast<int>(blocks.size()), 200.0 * rows * cols, [&](int piece) {
@@ -170,7 +173,8 @@ std::vector<FormattedBlock> formatted(const TarrayDD &out, int rows, int cols, c
         const int first = piece * rowsPerBlock + 1, last = std::min(rows, first + rowsPerBlock - 1);
         for (int i = first; i <= last; ++i)
             for (int j = 1; j <= cols; ++j) {
-                b.text += numfmt::general(out[i][j], digits[size_t(j)]);
+                b.text += j == 1 ? numfmt::shortest(out[i][j], digits[1], newdt / 1000)
+                                 : numfmt::general(out[i][j], digits[size_t(j)]);
                 b.ends.push_back(b.text.size());
             }
     });
@@ -224,15 +228,21 @@ SortedSeries sortseries(const TarrayDD &a, int M, int N)
     return s;
 }
 
-QString placedseries(const Tmyarray &arr, SortedSeries &s, QStringList &unplaced)
+QString placedseries(const Tmyarray &arr, SortedSeries &s, QStringList &unplaced, QStringList &filled)
 {
     const int N = arr.numcolumns;
     std::vector<int> placed;
     for (int i = 1; i <= arr.numrows; ++i) {
-        if (ismissing(arr.arr[i][1]))
+        if (ismissing(arr.arr[i][1])) {
             unplaced << arr.rownames.value(i - 1);
-        else
-            placed.push_back(i);
+            continue;
+        }
+        placed.push_back(i);
+        for (int j = 2; j <= N; ++j)
+            if (ismissing(arr.arr[i][j])) {
+                filled << arr.rownames.value(i - 1);
+                break;
+            }
     }
     const int M = static_cast<int>(placed.size());
     if (M < 2)
@@ -319,7 +329,7 @@ Interpolated interpolatedcells(const Tmyarray &arr, const SortedSeries &s, Inter
                 result.error = QStringLiteral("The interpolated values of %1 overflow").arg(arr.colnames.value(j - 1));
                 return result;
             }
-    const std::vector<FormattedBlock> blocks = formatted(out, newM, s.N, resampleddigits(out, newM, s.N, newdt));
+    const std::vector<FormattedBlock> blocks = formatted(out, newM, s.N, resampleddigits(out, newM, s.N, newdt), newdt);
     if (cancelled())
         return result;
     size_t bytes = 0;

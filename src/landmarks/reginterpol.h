@@ -30,11 +30,12 @@ struct SortedSeries {
 SortedSeries sortseries(const TarrayDD &a, int M, int N);
 
 // The series of the selection's rows whose position is known, sorted; a
-// missing series value is replaced by its column's mean over those rows. A
-// row without a position has no place in the series: it is left out and
-// named in `unplaced`. Returns the refusal (fewer than two positioned rows,
-// or a series without a value), empty when s was made.
-QString placedseries(const Tmyarray &arr, SortedSeries &s, QStringList &unplaced);
+// missing series value is replaced by its column's mean over those rows,
+// and its row named in `filled`. A row without a position has no place in
+// the series: it is left out and named in `unplaced`. Returns the refusal
+// (fewer than two positioned rows, or a series without a value), empty when
+// s was made.
+QString placedseries(const Tmyarray &arr, SortedSeries &s, QStringList &unplaced, QStringList &filled);
 
 // Why the series cannot be resampled by this method: two rows at the same
 // position, or the quadratic method on fewer than 3 rows. Empty when they can.
@@ -55,8 +56,10 @@ bool interpolationallowed(const TmainData &data, const Tmyarray &arr, const Sort
 // The resampling at spacing newdt into newM rows as the cells that replace
 // the selected block (all arr.numrows rows of it), positions and series
 // with the 12 significant digits of a computed figure (more far from 0: a
-// thousandth of the spacing or of the series' range): the rows of the block left over are emptied,
-// rows below it are written and the table grows as needed. On any thread:
+// thousandth of the spacing or of the series' range; positions up to the 17
+// that give them back where a thousandth of the spacing is finer than 16
+// digits): the rows of the block left over are emptied, rows below it are
+// written and the table grows as needed. On any thread:
 // it looks at the cancel flag of the background task it runs on, and ends
 // unfinished (done false) once that is set; a series that overflows ends it
 // with its message in error.

@@ -89,9 +89,9 @@ void TreginterpolForm::execute()
                                                 : QStringLiteral("At least two rows required"));
         freearray(arr);
     }
-    QStringList unplaced;
+    QStringList unplaced, filled;
     if (arr) {
-        if (const QString refusal = placedseries(*arr, series, unplaced); !refusal.isEmpty()) {
+        if (const QString refusal = placedseries(*arr, series, unplaced, filled); !refusal.isEmpty()) {
             platform::showError(refusal);
             freearray(arr);
         }
@@ -100,9 +100,15 @@ void TreginterpolForm::execute()
         close(); // a window already open keeps no selection to work on
         return;
     }
+    QStringList notes;
     if (!unplaced.isEmpty())
-        platform::showInformation(QStringLiteral("%1 without a position (x) left out of the series: %2")
-                                      .arg(platform::counted(unplaced.size(), "row"), platform::someNames(unplaced)));
+        notes << QStringLiteral("%1 without a position (x) left out of the series: %2")
+                     .arg(platform::counted(unplaced.size(), "row"), platform::someNames(unplaced));
+    if (!filled.isEmpty())
+        notes << QStringLiteral("%1 with a missing value, filled with the mean of its column: %2")
+                     .arg(platform::counted(filled.size(), "row"), platform::someNames(filled));
+    if (!notes.isEmpty())
+        platform::showInformation(notes.join(QLatin1Char('\n')));
     nLabel->setText(QString::number(series.M));
     nEdit->setText(QString::number(series.M));
     dtLabel->setText(numfmt::gen(series.meandt, 4));

@@ -1,9 +1,10 @@
 #pragma once
 // Dialog windows and the lookup through which every menu command reaches its
-// dialog: findorcreateform returns the last open window of a class (or of a
-// class derived from it), hidden ones included, or creates one.
+// dialog: findorcreateform returns the last open window of a class, hidden
+// ones included, or creates one.
 
 #include <QDialog>
+#include <typeinfo>
 #include <vector>
 
 // Base of every dialog window of the program: a modeless window that knows
@@ -49,12 +50,15 @@ private:
 // open partly off-screen, whatever position or size it was given.
 void keepwithinscreen(QWidget *window);
 
+// The class must match exactly: a window of a derived class is another
+// command's dialog (a variant with other rules), and reusing it would run
+// that command in place of this one.
 template <class T> T *findorcreateform(QWidget *owner)
 {
     T *found = nullptr;
     for (Tform *form : Tform::screenForms())
-        if (auto *t = dynamic_cast<T *>(form))
-            found = t;
+        if (typeid(*form) == typeid(T))
+            found = static_cast<T *>(form);
     if (!found)
         found = new T(owner);
     found->raise();

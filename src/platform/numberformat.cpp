@@ -287,6 +287,19 @@ std::string general(double v, int precision, int expDigits, char sep)
     return positional(negative, d, sep);
 }
 
+std::string shortest(double v, int precision, double tolerance, int expDigits, char sep)
+{
+    constexpr int RoundTripDigits = 17;
+    precision = std::clamp(precision, 1, RoundTripDigits);
+    for (;; ++precision) {
+        std::string text = general(v, precision, expDigits, sep);
+        double back = 0;
+        if (precision == RoundTripDigits || !std::isfinite(v) ||
+            (parse(text, back, sep) && std::fabs(back - v) <= tolerance))
+            return text;
+    }
+}
+
 std::string plain(double v, int precision, char sep)
 {
     precision = clampPrecision(precision);

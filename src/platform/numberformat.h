@@ -34,6 +34,14 @@ private:
 // negative exponents. NaN and infinities give "NA".
 std::string general(double v, int precision = 15, int expDigits = 0, char sep = decimalSeparator());
 
+// As general, at the fewest significant digits from `precision` up to 17
+// whose text reads back within `tolerance` of v. At 17 digits every double
+// reads back as itself, so a tolerance of 0 gives the shortest text that
+// reads back as v (a position in Unix seconds a microsecond from its
+// neighbour needs all 17).
+std::string shortest(double v, int precision = 1, double tolerance = 0, int expDigits = 0,
+                     char sep = decimalSeparator());
+
 // As general, but never in scientific notation: small and large values are
 // written out in full ("0.0000123", "123000000000000000000"), as in PDF.
 std::string plain(double v, int precision = 15, char sep = decimalSeparator());

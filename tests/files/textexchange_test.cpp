@@ -50,7 +50,7 @@ TEST(TextImport, Separators)
         {Sep::Tab, "a\t\tb", {"a", "", "b"}},       // two in a row give an empty field
         {Sep::Tab, " a \t b c", {" a", " b c"}},     // blanks belong to fields, trailing ones are cut
         {Sep::Tab, "a\t\t", {"a"}},                 // ... after another: an empty field
-        {Sep::Comma, "a,b,", {"a", "b,"}},          // the last character stays in the last field
+        {Sep::Comma, "a,b,", {"a", "b"}},           // a trailing comma ends the field
         {Sep::Comma, "a,,b", {"a", "", "b"}},
         // Quoted fields as in CSV files: quotes removed, a doubled one kept
         // once, separators inside belong to the field.
@@ -93,6 +93,44 @@ TEST(TextImport, ALineOfEmptyFieldsNamesNothing)
         tables.push_back(rows);
     }
     EXPECT_EQ(tables[0], tables[1]);
+}
+
+// A line that ends in a separator ends in an empty field, a missing value
+// in the last column (R's write.csv(na = ""), a spreadsheet's empty last
+// cell), read so with the dialog's first choices; a line beyond those the
+// guesses look at alike.
+TEST(TextImport, AnEmptyLastFieldIsAMissingValue)
+{
+    QByteArray late = "angle,weight\n";
+    for (int k = 1; k <= 70; ++k)
+        late += QByteArray::number(200 + k) + (k == 62 ? ".75,\n" : ",1\n");
+    const struct {
+        QByteArray text;
+        Sep sep;
+        Fields names;
+        int row; // the grid row of the line with the empty last field
+        Fields fields;
+    } cases[] = {
+        {"a,b\n1,2\n3,\n4,5\n", Sep::Comma, {"a", "b"}, 4, {"3", ""}},
+        {"\"a\",\"b\",\"c\"\n1,\"x\",2\n3,\"y\",\n4,\"z\",5\n", Sep::Comma, {"a", "b", "c"}, 4, {"3", "y", ""}},
+        {"a\tb\n1\t2\n3\t\n4\t5\n", Sep::Tab, {"a", "b"}, 4, {"3", ""}},
+        {late, Sep::Comma, {"angle", "weight"}, 64, {"262.75", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        const TfileData::ImportLayout guess = TfileData::guessImportLayout(c.text);
+        EXPECT_EQ(guess.sep, c.sep);
+        EXPECT_EQ(TfileData::separatorNotice(c.text, guess.sep), QString());
+        TfileData d;
+        ASSERT_TRUE(d.importtext(c.text, guess.firstcol, guess.firstrow, guess.sep, QStringLiteral("f.csv")));
+        // As many columns as names: the next is named by its number.
+        const int width = static_cast<int>(c.names.size());
+        Fields names = c.names;
+        names.push_back(std::to_string(width + 1));
+        EXPECT_EQ(firstFields(rowFields(d, 2, 4), width + 1), names);
+        EXPECT_EQ(firstFields(rowFields(d, c.row, 4), width), c.fields);
+        EXPECT_EQ(cell(d, 3 + width, c.row + 1), c.row == 4 ? "5" : "1");
+    }
 }
 
 // Where the first field of a line and the first line land for each choice

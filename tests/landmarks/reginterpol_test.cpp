@@ -2,6 +2,7 @@
 #include "landmarks/reginterpol.h"
 #include "landmarks/reginterpolUnit.h"
 #include "landmarktest.h"
+#include "platform/numberformat.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -137,6 +138,32 @@ TEST(RegularInterpolation, MicrosecondsInUnixSecondsAndZeroCrossings)
     EXPECT_EQ(zero.writes.pending(crossing.datacolnums[2], crossing.firstrow + 1), std::optional<std::string_view>("0"));
 }
 
+// A 1 MHz series in Unix seconds (20 samples 1 microsecond apart) resampled
+// to 39 points half a microsecond apart: each position is written with the
+// digits that give it back (17 where 16 would write two points alike;
+// Python's repr of the same doubles gives 1702707651.0000005 for the second).
+TEST(RegularInterpolation, PositionsReadBackAtMicrosecondSpacing)
+{
+    landmarktest::Rows rows;
+    for (int k = 0; k < 20; ++k)
+        rows.push_back({1702707651 + k * 1e-6, double(k % 3)});
+    const Tmyarray a = landmarktest::selection(rows);
+    const SortedSeries s = sortseries(a.arr, a.numrows, a.numcolumns);
+    const double newdt = s.range() / 38;
+    const TarrayDD out = resample(s, InterpolationMethod::Linear, newdt, 39);
+    const Interpolated cells = interpolatedcells(a, s, InterpolationMethod::Linear, newdt, 39);
+    ASSERT_TRUE(cells.done);
+    std::set<std::string> texts;
+    for (int i = 1; i <= 39; ++i) {
+        const std::string text(cells.writes.pending(a.datacolnums[1], a.firstrow + i - 1).value_or("none"));
+        texts.insert(text);
+        double back = 0;
+        EXPECT_TRUE(numfmt::parse(text, back, '.') && back == out[i][1]) << "point " << i << ": " << text;
+    }
+    EXPECT_EQ(texts.size(), 39u);
+    EXPECT_EQ(texts.count("1702707651.0000005"), 1u);
+}
+
 namespace {
 
 using namespace tabletest;
@@ -244,6 +271,22 @@ TEST(RegularInterpolationWindow, RowsWithoutAPositionAreLeftOut)
     EXPECT_EQ(messages(), QStringList{"1 row without a position (x) left out of the series: 3"});
     EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1", "3", "5"}));
     EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"2", "3.5", "5"}));
+}
+
+// A missing series value is filled with its column's mean over the rows
+// with a position before interpolating, and its row is named beside the
+// rows left out (which are not named again). By hand: B's mean over rows
+// 1-4 is (2 + 8 + 2) / 3 = 4 at x = 3, C's (1 + 4 + 1) / 3 = 2 at x = 5.
+TEST(RegularInterpolationWindow, MissingValuesFilledWithTheMeanAreNamed)
+{
+    TmainData d;
+    load(d, {{"1", "2", "1"}, {"3", "?", "4"}, {"5", "8", "?"}, {"7", "2", "1"}, {"?", "20", "?"}});
+    selectCells(d, 1, 1, 3, 5);
+    EXPECT_TRUE(apply("nButton", "4").isNull());
+    EXPECT_EQ(messages(), QStringList{"1 row without a position (x) left out of the series: 5\n"
+                                      "2 rows with a missing value, filled with the mean of its column: 2, 3"});
+    EXPECT_EQ(column(d, 2, 1, 4), (QStringList{"2", "4", "8", "2"}));
+    EXPECT_EQ(column(d, 3, 1, 4), (QStringList{"1", "4", "2", "1"}));
 }
 
 TEST(RegularInterpolationWindow, RefusalsLeaveTheTableAlone)

@@ -28,15 +28,23 @@ void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Defe
 
 } // namespace
 
-TEST(Forms, LastOpenWindowOfTheClassOrADerivedOneIsReused)
+// The last open window of the class itself is reused, hidden or not; a
+// window of a derived class (another dialog) is not taken for it, nor the
+// other way round.
+TEST(Forms, LastOpenWindowOfTheClassItselfIsReused)
 {
     std::unique_ptr<TplainForm> first(new TplainForm);
+    std::unique_ptr<TplainForm> second(new TplainForm);
     std::unique_ptr<TderivedForm> derived(new TderivedForm);
-    EXPECT_EQ(findorcreateform<TplainForm>(nullptr), derived.get());
-    derived.reset();
-    EXPECT_EQ(findorcreateform<TplainForm>(nullptr), first.get());
+    EXPECT_EQ(findorcreateform<TplainForm>(nullptr), second.get());
+    EXPECT_EQ(findorcreateform<TderivedForm>(nullptr), derived.get());
+    second.reset();
     first->hide(); // hidden windows are found as well
     EXPECT_EQ(findorcreateform<TplainForm>(nullptr), first.get());
+    first.reset();
+    TplainForm *made = findorcreateform<TplainForm>(nullptr);
+    ASSERT_NE(made, static_cast<TplainForm *>(derived.get()));
+    delete made;
 }
 
 // A window that frees itself on closing is not found again while its

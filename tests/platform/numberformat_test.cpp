@@ -66,6 +66,36 @@ TEST(NumberFormat, ComputedFiguresShowNoRoundingNoise)
         EXPECT_EQ(numfmt::figure(c.v), QString::fromLatin1(c.text)) << c.text;
 }
 
+// The fewest digits from the given ones whose text reads back within the
+// tolerance; with none, the shortest text that reads back as the value
+// itself (Python's repr of the same doubles), up to 17 digits.
+TEST(NumberFormat, ShortestTextReadsBack)
+{
+    struct Case {
+        double v;
+        int precision;
+        double tolerance;
+        const char *point, *comma;
+    };
+    const Case cases[] = {
+        {0.1 + 0.2, 1, 0, "0.30000000000000004", "0,30000000000000004"},
+        {0.1 + 0.2, 12, 1e-12, "0.3", "0,3"}, // noise within the tolerance is not written
+        {2.0 / 3, 1, 0, "0.6666666666666666", "0,6666666666666666"},
+        {2.0 / 3, 1, 1e-3, "0.667", "0,667"},
+        {1702707651.0000005, 12, 0, "1702707651.0000005", "1702707651,0000005"},
+        {1702707651.0000005, 12, 5e-10, "1702707651.0000005", "1702707651,0000005"},
+        {1990.75, 12, 0, "1990.75", "1990,75"},
+        {1e-20 / 3, 1, 0, "3.3333333333333333E-21", "3,3333333333333333E-21"},
+        {-1.5e20, 1, 0, "-1.5E20", "-1,5E20"},
+        {0, 5, 0, "0", "0"},
+        {std::numeric_limits<double>::quiet_NaN(), 1, 0, "NA", "NA"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(numfmt::shortest(c.v, c.precision, c.tolerance, 0, '.'), c.point) << c.point;
+        EXPECT_EQ(numfmt::shortest(c.v, c.precision, c.tolerance, 0, ','), c.comma) << c.point;
+    }
+}
+
 // Values that differ print differently: as many significant digits as that
 // takes beyond the usual ones, none where those already tell them apart.
 // Expected precisions from Python's "%.*g" of the same values.

@@ -613,6 +613,17 @@ Tform *commandwindow(TmainForm &main, const char *menu)
     return command ? commandwindow(command, made) : nullptr;
 }
 
+// Deletes the windows a command made (a window may own another it made: a
+// graph its settings window), and closes any it showed.
+void dropwindows(TmainForm &main, const std::vector<Tform *> &made)
+{
+    for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
+        delete w.data();
+    const std::vector<QPointer<Tform>> alive(made.begin(), made.end());
+    for (const QPointer<Tform> &f : alive)
+        delete f.data();
+}
+
 // The captions of option controls and labels that the window shows shorter
 // than their text needs ("Statistic \ p(uncon").
 std::vector<std::string> cutcaptions(const QWidget *form)
@@ -665,15 +676,67 @@ TEST(WindowContents, EveryMenuCommandsWindowCarriesItsNames)
             form->show();
             QApplication::processEvents();
             EXPECT_EQ(cutcaptions(form), std::vector<std::string>{});
-            for (const QPointer<QWidget> &w : menuwalk::closeWindows(&windows.main()))
-                delete w.data();
-            // A window may own another it made (a graph its settings window).
-            const std::vector<QPointer<Tform>> alive(made.begin(), made.end());
-            for (const QPointer<Tform> &f : alive)
-                delete f.data();
+            dropwindows(windows.main(), made);
         }
         for (const auto &[path, names] : windowNames())
             EXPECT_TRUE(walked.count(path)) << path << ": no such command, or it showed no window";
+    }
+    platform::setUi(previous);
+}
+
+namespace {
+
+struct CommandClass {
+    std::string_view path;
+    QAction *command;
+    const QMetaObject *window;
+};
+
+} // namespace
+
+// A command reaches a window of its own class, never one of a class derived
+// from its own or that its own derives from (such a window is another
+// command's dialog, with rules of its own): every command runs right after
+// each command whose window class is so related to its own, both on an
+// empty selection (the first one's window refuses it and stays hidden).
+TEST(WindowContents, EveryCommandReachesAWindowOfItsOwnClass)
+{
+    menuwalk::DefaultAnswers answers;
+    platform::Modal *previous = platform::setUi(&answers);
+    {
+        VurnWindows windows;
+        TmainForm &main = windows.main();
+        // The class of each command's window, each command run alone.
+        std::vector<CommandClass> commands;
+        for (const MenuCommand &c : menuCommands()) {
+            if (!c.launch || leftOut(c.path))
+                continue;
+            QAction *command = main.menuAction(QString::fromUtf8(c.path));
+            ASSERT_NE(command, nullptr) << c.path;
+            std::vector<Tform *> made;
+            if (const Tform *form = commandwindow(command, made))
+                commands.push_back({c.path, command, form->metaObject()});
+            dropwindows(main, made);
+        }
+        std::set<std::string_view> paired;
+        for (const CommandClass &first : commands)
+            for (const CommandClass &then : commands) {
+                const bool related = first.window->inherits(then.window) || then.window->inherits(first.window);
+                if (first.window == then.window || !related)
+                    continue;
+                SCOPED_TRACE(std::string(first.path) + ", then " + std::string(then.path));
+                std::vector<Tform *> made;
+                commandwindow(first.command, made);
+                commandwindow(then.command, made);
+                QStringList classes;
+                for (const Tform *form : Tform::screenForms())
+                    classes << QString::fromLatin1(form->metaObject()->className());
+                EXPECT_TRUE(classes.contains(QString::fromLatin1(then.window->className())))
+                    << "the windows: " << classes.join(QLatin1String(", ")).toStdString();
+                dropwindows(main, made);
+                paired.insert(then.path);
+            }
+        EXPECT_TRUE(paired.count("Multivariate > Tests > Two-way ANOSIM")) << "the walk reached the related windows";
     }
     platform::setUi(previous);
 }
