@@ -401,6 +401,11 @@ ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
     for (size_t c = 0; c < na.size(); ++c)
         shape.naCells += shape.naColumns[c] ? na[c] : 0;
     shape.fieldRows = fieldRows(found, shape, firstrow);
+    // Fields after the last with text in any record make no columns: a file
+    // whose every line ends in a TAB has no empty column after its last.
+    while (shape.fields > 0 && shape.fieldRows[size_t(shape.fields - 1)] == 0)
+        --shape.fields;
+    shape.fieldRows.resize(size_t(shape.fields));
     return shape;
 }
 
@@ -682,6 +687,8 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
         for (int row = firstrow + shape.firstRecord[b]; records.next(); ++row) {
             int col = firstcol + (row == firstrow && firstrow == 2 && shape.namesShort);
             for (const std::string_view field : records.fields()) {
+                if (col >= firstcol + fields)
+                    break; // empty fields after the last column
                 cells.set(col, row, shape.missingAt(col, row, field) ? std::string_view("?") : field);
                 ++col;
             }

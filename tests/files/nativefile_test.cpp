@@ -178,6 +178,19 @@ TEST(NativeFile, ReaderFillsTheResetTable)
     EXPECT_TRUE(chartFileLines().lines().isEmpty()) << "a panel line without a chart line is ignored";
 }
 
+// A row whose last cell is empty, written with its TAB or cut after the
+// one before, reads that cell as empty: the value before it keeps no TAB.
+TEST(NativeFile, AnEmptyLastCellReadsEmpty)
+{
+    for (const char *row : {"Black\tDot\t1\t3\t\t\r\n", "Black\tDot\t1\t3\t\r\n", "Black\tDot\t1\t3\r\n"}) {
+        TfileData d;
+        load(d, QByteArray(":\t\t\t-\t-\t\r\n\t\t\ta\tb\t\r\n") + row + "Black\tDot\t2\t4\t5\t\r\n");
+        EXPECT_EQ((std::vector<std::string>{cell(d, 4, 3), cell(d, 5, 3), cell(d, 5, 4)}),
+                  (std::vector<std::string>{"3", "", "5"}))
+            << row;
+    }
+}
+
 TEST(NativeFile, GridSizeFollowsTheDataLines)
 {
     TfileData d;

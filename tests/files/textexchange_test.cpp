@@ -114,6 +114,7 @@ TEST(TextImport, AnEmptyLastFieldIsAMissingValue)
         {"a,b\n1,2\n3,\n4,5\n", Sep::Comma, {"a", "b"}, 4, {"3", ""}},
         {"\"a\",\"b\",\"c\"\n1,\"x\",2\n3,\"y\",\n4,\"z\",5\n", Sep::Comma, {"a", "b", "c"}, 4, {"3", "y", ""}},
         {"a\tb\n1\t2\n3\t\n4\t5\n", Sep::Tab, {"a", "b"}, 4, {"3", ""}},
+        {"a\tb\t\n1\t2\t\n3\t\t\n4\t5\t\n", Sep::Tab, {"a", "b"}, 4, {"3", ""}}, // every line ends in a TAB
         {late, Sep::Comma, {"angle", "weight"}, 64, {"262.75", ""}},
     };
     for (const auto &c : cases) {
