@@ -33,10 +33,10 @@ bool isSeparator(char ch, TfileData::Separator sep)
 // others two separators in a row give an empty field, and so does a
 // separator that ends the line (so "3," gives "3" and a missing value, as
 // R's write.csv and spreadsheets write an empty last cell); trailing TABs
-// and blanks are removed. A field that begins with a
-// double quote that is closed later is quoted, as CSV files have it: the
-// quotes go, two double quotes inside stand for one, and separators and line
-// breaks inside belong to the field.
+// and blanks are removed. A field that begins with a double quote that is
+// closed later is quoted, as CSV files have it: the quotes go, two double
+// quotes inside stand for one, and separators and line breaks inside belong
+// to the field.
 class ImportRecords {
 public:
     // lastQuote: the position of the text's last double quote (npos when it has none).

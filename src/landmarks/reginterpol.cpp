@@ -145,9 +145,9 @@ private:
 // The texts of rows 1..rows, columns 1..cols of out, column j with digits[j]
 // significant digits (the positions with more where those do not read back
 // within a thousandth of the spacing newdt, up to the 17 that give every
-// position back: Unix seconds a microsecond apart), formatted on all cores (a million rows take seconds on
-// one), in blocks of rows: each block's texts one after the other, with their
-// ends.
+// position back: Unix seconds a microsecond apart), formatted on all cores
+// (a million rows take seconds on one), in blocks of rows: each block's
+// texts one after the other, with their ends.
 struct FormattedBlock {
     std::string text;
     std::vector<size_t> ends;
