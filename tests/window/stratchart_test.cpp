@@ -104,8 +104,9 @@ TEST(StratChartWindow, ZoneAndStackedPanelsTravelWithTheDataFile)
 }
 
 // The chart belongs to the table it was drawn from: after another file was
-// opened or a new table made, the table is saved without it and the chart
-// command starts afresh there; an edit or an undo of its own table keeps it.
+// opened (with a chart of its own) or a new table made, the table is saved
+// without it and the chart command does not bring it back there; an edit or
+// an undo of its own table keeps it.
 TEST(StratChartWindow, TheChartStaysWithItsTable)
 {
     enum class Change { Open, New, Edit, Undo };
@@ -113,6 +114,11 @@ TEST(StratChartWindow, TheChartStaysWithItsTable)
         SCOPED_TRACE(static_cast<int>(change));
         QTemporaryDir dir;
         const QString other = writeColumnsTable(dir.path(), {"Depth", "Pinus"}, {{"10", "4"}, {"20", "6"}});
+        {
+            QFile f(other);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("<stratchart 400 10 20 0 \"Arial\" 9 5 >\r\n<stratpanel 150 \"Own\" 0 1 1 0 0 0 0  >\r\n");
+        }
         const QString saved = dir.filePath("saved.dat");
         VurnWindows windows;
         TmainForm &m = windows.main();
@@ -136,11 +142,13 @@ TEST(StratChartWindow, TheChartStaysWithItsTable)
         }
         const bool own = change == Change::Edit || change == Change::Undo;
         ASSERT_EQ(m.writeVurn(saved), 0);
-        EXPECT_EQ(readFile(saved).contains("<stratchart"), own);
-        EXPECT_EQ(readFile(saved).contains("<stratpanel"), own);
+        const QString text = readFile(saved);
+        EXPECT_EQ(text.contains("<stratchart 375 123 478.3 "), own) << text.toStdString();
+        EXPECT_EQ(text.contains("<stratpanel 150 \"Own\""), change == Change::Open);
+        EXPECT_EQ(text.count("<stratpanel"), change == Change::New ? 0 : 1);
         tabletest::selectCells(m, 1, 1, 2, 2);
         m.menuAction("Stratigraphy > Stratigraphic chart")->trigger();
-        EXPECT_EQ(stratchartForm->graphs.size(), own ? 1u : 0u);
+        EXPECT_EQ(stratchartForm->graphs.size(), change == Change::New ? 0u : 1u);
         testsupport::modal().clear();
     }
 }
