@@ -769,10 +769,17 @@ void TmainData::undosavecell(int col, int row, std::uint64_t run)
     s->run = run;
     appendUndoState(std::move(s));
     dirtyflag = true;
+    if (run == 0)
+        return;
+    if (run != std::exchange(lastrun_, run))
+        runcells_ = 0;
+    if (++runcells_ >= MaxUndoCells)
+        joinundo(run);
 }
 
 // Cell states stand alone, so the run's can go from among the user's; the
-// whole state after them holds the run's writes and the user's edits.
+// whole state after them holds the run's writes and the user's edits. It
+// belongs to the run too, so that a later join of the run replaces it.
 void TmainData::joinundo(std::uint64_t run)
 {
     const auto ofRun = [run](const undostateP &s) { return s->run == run; };
@@ -782,7 +789,10 @@ void TmainData::joinundo(std::uint64_t run)
         return;
     std::erase_if(undostatelist, ofRun);
     undopt -= static_cast<int>(joined);
+    runcells_ = 0;
     storewholestate();
+    if (!undostatelist.empty() && undostatelist.back()->wholegrid)
+        undostatelist.back()->run = run;
 }
 
 undostateP TmainData::newUndoState(bool wholegrid) const

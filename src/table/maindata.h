@@ -149,8 +149,9 @@ public:
     // One cell changed; `run` names the run of writes it belongs to.
     void undosavecell(int col, int row, std::uint64_t run = 0);
     // The run of writes `run` (a script's, among edits made while it ran)
-    // becomes one undo step: its cell states still in force are replaced
-    // by one whole state of the table as it is now.
+    // becomes one undo step: its states still in force are replaced by one
+    // whole state of the table as it is now. A long run is joined every
+    // MaxUndoCells writes too, so that its states take little memory.
     void joinundo(std::uint64_t run);
     // Whether Undo could bring back the table as it is now after a change
     // that leaves it rows x cols: the history holds it and the new table is
@@ -213,6 +214,8 @@ private:
 
     QString caption_ = QStringLiteral("Untitled");
     std::uint64_t tableId_ = 0; // the moment the table replaced another
+    std::uint64_t lastrun_ = 0; // the run of the last cell state of a run
+    int runcells_ = 0;          // its cell states since it was last joined
     // The cells as last saved or opened; none while the table was never saved.
     std::optional<CellStore> savedcells_;
     bool rowAttrib_ = false, colAttrib_ = false;
