@@ -40,6 +40,7 @@ TEST(Undo, ARunOfWritesIsOneStepAmongEdits)
         if (i == 1200)
             edit(d, col(1), row(1), "user");
     }
+    EXPECT_LE(d.undostatelist.size(), size_t(TmainData::MaxUndoCells) + 4) << "joined while it ran";
     d.joinundo(run);
     EXPECT_LE(d.undostatelist.size(), 4u);
     EXPECT_EQ(at(d, 2, 1), "2499");
