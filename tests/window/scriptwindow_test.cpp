@@ -96,6 +96,38 @@ TEST(ScriptWindow, WritesAreOneUndoStepAmongTheUsersChanges)
     }
 }
 
+// A menu command of a script acts on the script's table: after another
+// table replaced it, the script stops there; a table the script opens or
+// makes itself becomes its table.
+TEST(ScriptWindow, MenuCommandsFollowTheScriptsTable)
+{
+    VurnWindows windows;
+    TmainForm &main = windows.main();
+    const auto run = [](const char *script) {
+        scriptForm->TMSFMXMemo1->setPlainText(script);
+        scriptForm->runSpeedButton->click();
+    };
+    main.menuAction("Script > Open scripting")->trigger();
+    main.dirtyflag = false;
+    run("clickmenu('NEW');\nspreadsheet_set(1, 1, 'mine')");
+    EXPECT_EQ(tabletest::at(main, 1, 1), "mine");
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+
+    tabletest::load(main, {{"1", "2"}, {"3", "4"}});
+    platform::setPendingMessageHandler([&main] {
+        main.dirtyflag = false;
+        main.MenuNewClick();
+        tabletest::put(main, 1, 1, "new");
+    });
+    run("sleep(1);\nclickmenu('TRANSPOSE')");
+    platform::setPendingMessageHandler({});
+    EXPECT_EQ(tabletest::dataRow(main, 1, 1, 2), (QStringList{"new", ""}));
+    EXPECT_EQ(testsupport::modal().messages(),
+              QStringList{"clickmenu: The table was replaced (a file opened or a new table) after the cells were read: "
+                          "nothing was written; Line 2"});
+    testsupport::modal().clear();
+}
+
 TEST(ScriptWindow, DriverRunsAScriptFromAFile)
 {
     QTemporaryDir dir;
