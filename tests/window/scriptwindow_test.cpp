@@ -114,14 +114,17 @@ TEST(ScriptWindow, MenuCommandsFollowTheScriptsTable)
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 
     tabletest::load(main, {{"1", "2"}, {"3", "4"}});
-    platform::setPendingMessageHandler([&main] {
+    bool replaced = false;
+    platform::setPendingMessageHandler([&main, &replaced] {
+        if (std::exchange(replaced, true))
+            return;
         main.dirtyflag = false;
         main.MenuNewClick();
         tabletest::put(main, 1, 1, "new");
     });
-    run("sleep(1);\nclickmenu('TRANSPOSE')");
+    run("sleep(1);\nclickmenu('CUT')");
     platform::setPendingMessageHandler({});
-    EXPECT_EQ(tabletest::dataRow(main, 1, 1, 2), (QStringList{"new", ""}));
+    EXPECT_EQ(tabletest::at(main, 1, 1), "new") << "the new table's cell was cut";
     EXPECT_EQ(testsupport::modal().messages(),
               QStringList{"clickmenu: The table was replaced (a file opened or a new table) after the cells were read: "
                           "nothing was written; Line 2"});
