@@ -1,20 +1,23 @@
 #include "files/chartlines.h"
 
+#include "table/maindata.h"
+
 namespace {
 
 ChartFileLines *g_handler = nullptr;
 
 } // namespace
 
-QStringList KeptChartLines::lines() const
+QStringList KeptChartLines::lines(const TmainData &data) const
 {
-    if (panels_.isEmpty())
+    if (panels_.isEmpty() || data.tableIdentity() != table_)
         return {};
     return QStringList{chart_} + panels_;
 }
 
-void KeptChartLines::readChartLine(TmainData &, const QString &line)
+void KeptChartLines::readChartLine(TmainData &data, const QString &line)
 {
+    table_ = data.tableIdentity();
     chart_ = line;
     panels_.clear();
 }

@@ -3,19 +3,22 @@
 // kinds of tagged lines: one "<stratchart" line and one "<stratpanel" line
 // per panel. The native reader and writer reach them through this interface
 // only. The chart window installs its own handler; until it does, the lines
-// are kept as they were read and written back unchanged.
+// are kept as they were read and written back unchanged. A chart belongs to
+// the table it was read or drawn from: it goes into no other table's file.
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class TmainData;
 
 class ChartFileLines {
 public:
     virtual ~ChartFileLines() = default;
-    // The lines to write (without line ends): the chart line and the panel
-    // lines, or nothing when the chart has no panel.
-    virtual QStringList lines() const = 0;
+    // The lines to write (without line ends) with the table `data`: the
+    // chart line and the panel lines, or nothing when the chart has no
+    // panel or belongs to a table `data` replaced.
+    virtual QStringList lines(const TmainData &data) const = 0;
     // A "<stratchart" line; the table holds the data lines above it.
     virtual void readChartLine(TmainData &data, const QString &line) = 0;
     // A "<stratpanel" line; ignored while the chart holds no data.
@@ -26,11 +29,12 @@ public:
 // panel line is kept when a chart line came before it.
 class KeptChartLines : public ChartFileLines {
 public:
-    QStringList lines() const override;
+    QStringList lines(const TmainData &data) const override;
     void readChartLine(TmainData &data, const QString &line) override;
     void readPanelLine(TmainData &data, const QString &line) override;
 
 private:
+    std::uint64_t table_ = 0; // the table the chart line was read with
     QString chart_;
     QStringList panels_;
 };

@@ -181,7 +181,7 @@ void appendTaggedLines(std::string &out, const TmainData &d, int maxcol)
             appendLine(out, QStringLiteral("<image %1>%2").arg(n).arg(d.symbitmapnames[n]));
     if (d.decimalsShown() >= 0)
         appendLine(out, QStringLiteral("<decimals>%1").arg(d.decimalsShown()));
-    for (const QString &line : chartFileLines().lines())
+    for (const QString &line : chartFileLines().lines(d))
         appendLine(out, line);
     for (const std::vector<int> &polygon : d.landmarkpolygons) {
         QString line = QStringLiteral("<polygon ");

@@ -97,17 +97,20 @@ QString extensionOf(const QString &fname)
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
 }
 
-// What a reader may change before it fails: the table and its layout. The
-// table's cells are shared with the copy until written, so the copy is cheap.
+// What a reader may change before it fails: the table, its identity and
+// its layout. The table's cells are shared with the copy until written, so
+// the copy is cheap.
 class TableBackup {
 public:
     explicit TableBackup(const TmainData &d)
-        : grid_(d.MainGrid), rowAttrib_(d.rowAttributesShown()), colAttrib_(d.colAttributesShown())
+        : grid_(d.MainGrid), table_(d.tableIdentity()),
+          rowAttrib_(d.rowAttributesShown()), colAttrib_(d.colAttributesShown())
     {
     }
     void restore(TmainData &d) const
     {
         d.MainGrid = grid_;
+        d.restoreTableIdentity(table_);
         // Setting the attribute views also tells the grid's view to redraw.
         d.setRowAttributesShown(rowAttrib_);
         d.setColAttributesShown(colAttrib_);
@@ -115,6 +118,7 @@ public:
 
 private:
     GridModel grid_;
+    std::uint64_t table_;
     bool rowAttrib_, colAttrib_;
 };
 

@@ -1,6 +1,7 @@
 #include "landmarks/landlink3dUnit.h"
 
 #include "platform/formparts.h"
+#include "platform/modal.h"
 #include "table/maindata.h"
 
 #include <QBoxLayout>
@@ -171,6 +172,11 @@ void Tlandlink3dForm::deleteButtonClick(Tcpanel *panel)
 
 void Tlandlink3dForm::writeback()
 {
+    // The links edited belong to the table they were read from.
+    if (const QString replaced = mainForm->replacedSince(arr->read); !replaced.isEmpty()) {
+        platform::showError(replaced);
+        return;
+    }
     std::vector<std::vector<int>> polygons;
     for (const Tcpanel *panel : cpanels) {
         std::vector<int> points = panel->points();

@@ -5,7 +5,9 @@
 // the chosen landmark to its polygon; the Delete key removes the selected
 // point of its list. Closing the window, however it is closed, writes the
 // polygons of two or more points back in panel order; until then every
-// edit lives in the panels.
+// edit lives in the panels. They go back only into the table they were
+// read from: after another file was opened or a new table made, they are
+// dropped with a word.
 
 #include "numlib/records.h"
 #include "platform/forms.h"

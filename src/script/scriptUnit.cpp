@@ -25,19 +25,31 @@ namespace {
 
 std::function<void(const QString &)> scriptmenurunner;
 
-void clickmenuProc(TatVirtualMachine &vm)
+// A command acts on the run's table; one that opens or makes a table gives
+// the run that one.
+void clickmenuProc(TscriptForm &form, TatVirtualMachine &vm)
 {
     const QString name = vm.GetInputArgAsString(0);
-    if (scriptmenurunner)
-        scriptmenurunner(name);
+    if (!scriptmenurunner)
+        return;
+    if (mainForm)
+        scriptdata::checkruntable(vm, form.runtable());
+    scriptmenurunner(name);
+    form.adoptTable();
 }
 
-// The adapters of the vocabulary's rows: routines that need no window, and
-// routines that read the run's copy of the selection.
+// The adapters of the vocabulary's rows: routines that need no window,
+// routines that read the run's copy of the selection, and routines that
+// write into the run's table.
 template <void (*Proc)(TatVirtualMachine &)> void windowless(TscriptForm &, TatVirtualMachine &vm) { Proc(vm); }
 template <void (*Proc)(TatVirtualMachine &, Tmyarray *)> void onselection(TscriptForm &form, TatVirtualMachine &vm)
 {
     Proc(vm, form.selection());
+}
+template <void (*Proc)(TatVirtualMachine &, const scriptdata::RunTable &)>
+void ontable(TscriptForm &form, TatVirtualMachine &vm)
+{
+    Proc(vm, form.runtable());
 }
 
 // The routines scripts call after the output window's, registered in this
@@ -66,7 +78,7 @@ constexpr VocabularyRow vocabulary[] = {
     {"spreadsheet_rowlabels", 0, tkVariant, onselection<scriptdata::spreadsheetrowlabelsProc>},
     {"spreadsheet_columnlabels", 0, tkVariant, onselection<scriptdata::spreadsheetcolumnlabelsProc>},
     {"spreadsheet_column", 1, tkVariant, windowless<scriptdata::spreadsheetcolumnProc>},
-    {"spreadsheet_set", 3, tkNone, windowless<scriptdata::spreadsheetsetProc>},
+    {"spreadsheet_set", 3, tkNone, ontable<scriptdata::spreadsheetsetProc>},
     {"arrabs", 1, tkVariant, windowless<scriptnumeric::arrabsProc>},
     {"arrcos", 1, tkVariant, windowless<scriptnumeric::arrcosProc>},
     {"arrsin", 1, tkVariant, windowless<scriptnumeric::arrsinProc>},
@@ -87,7 +99,7 @@ constexpr VocabularyRow vocabulary[] = {
     {"invnorm", 1, tkFloat, windowless<scriptnumeric::invnormProc>},
     {"invchi2", 2, tkFloat, windowless<scriptnumeric::invchi2Proc>},
     {"linfit", 2, tkVariant, windowless<scriptnumeric::linfitProc>},
-    {"clickmenu", 1, tkNone, windowless<clickmenuProc>},
+    {"clickmenu", 1, tkNone, clickmenuProc},
 };
 
 // The colour numbers of the drawing routines.
@@ -180,6 +192,12 @@ Tmyarray *TscriptForm::selection()
     return selectedarr.get();
 }
 
+void TscriptForm::adoptTable()
+{
+    if (mainForm)
+        runtable_.table = mainForm->stamp();
+}
+
 void TscriptForm::execute()
 {
     show();
@@ -202,9 +220,13 @@ void TscriptForm::runSpeedButtonClick()
     if (scriptoutputForm)
         scriptoutputForm->show();
     selectedarr.reset();
+    runtable_.undorun = GridModel::mark();
+    adoptTable();
     setRunning(true);
     Scripter.Execute();
     setRunning(false);
+    if (mainForm)
+        mainForm->joinundo(runtable_.undorun);
     // Also after an error, so that the next run starts clean.
     if (scriptoutputForm)
         scriptoutputForm->redrawgraphic();

@@ -13,6 +13,7 @@
 #include "table/selection.h"
 #include "platform/forms.h"
 #include "platform/scripter.h"
+#include "script/scriptdata.h"
 #include "script/scriptoutputUnit.h"
 
 #include <functional>
@@ -34,6 +35,11 @@ public:
     // that asks (the table's own message when it can't be made); null when
     // there is none.
     Tmyarray *selection();
+    // The table the run writes into, and its undo step.
+    const scriptdata::RunTable &runtable() const { return runtable_; }
+    // The table open now becomes the run's (at the start, and after a menu
+    // command of the script).
+    void adoptTable();
     // Stops the running script and calls `then` once the run has ended.
     void stopThen(std::function<void()> then);
 
@@ -58,6 +64,7 @@ private:
     TatScripter Scripter;
     int lasterrorline = -1;   // editor line (from 0) marked by the last error; -1 for none
     TmyarrayP selectedarr;    // the run's copy of the table's selection, taken on first use
+    scriptdata::RunTable runtable_;
     std::function<void()> afterRun_;
 };
 

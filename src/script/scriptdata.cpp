@@ -153,12 +153,19 @@ void spreadsheetcolumnProc(TatVirtualMachine &vm)
     vm.ReturnOutputArg(out);
 }
 
-void spreadsheetsetProc(TatVirtualMachine &vm)
+void checkruntable(const TatVirtualMachine &vm, const RunTable &run)
+{
+    if (const QString replaced = scripttable(vm).replacedSince(run.table); !replaced.isEmpty())
+        fail(vm, replaced);
+}
+
+void spreadsheetsetProc(TatVirtualMachine &vm, const RunTable &run)
 {
     const int r = scriptdataint(vm, 0), c = scriptdataint(vm, 1);
     const QString text = vm.GetInputArgAsString(2);
     if (r < 1 || c < 1)
         fail(vm, QStringLiteral("row and column start at 1"));
+    checkruntable(vm, run);
     TmainData &table = scripttable(vm);
     GridModel &grid = table.MainGrid;
     const int gr = r + TmainData::FirstDataRow - 1, gc = c + TmainData::FirstDataCol - 1;
@@ -169,7 +176,7 @@ void spreadsheetsetProc(TatVirtualMachine &vm)
     widenTo(grid, int(cols));
     lengthenTo(grid, int(rows));
     grid.setCell(gc, gr, text);
-    table.dirtyflag = true;
+    table.undosavecell(gc, gr, run.undorun);
 }
 
 } // namespace scriptdata

@@ -279,12 +279,15 @@ void TstratchartForm::execute() { execute(*mainForm); }
 
 void TstratchartForm::execute(TmainData &main)
 {
+    if (!main.replacedSince(drawnfrom_).isEmpty())
+        clearpanels();
     main.getcolumns_silent = true;
     const bool taken = main.getcolumns(columns);
     main.getcolumns_silent = false;
     chart.columns = columns.get();
     if (!taken)
         return;
+    drawnfrom_ = columns->read;
     if (columns->columnlist.empty()) {
         platform::showError(QStringLiteral("No data selected"));
         TmainData::freecolumns(columns);
@@ -639,9 +642,9 @@ void setchecked(QCheckBox *box, bool checked)
 
 } // namespace
 
-QStringList TstratchartForm::lines() const
+QStringList TstratchartForm::lines(const TmainData &data) const
 {
-    if (graphs.empty())
+    if (graphs.empty() || !data.replacedSince(drawnfrom_).isEmpty())
         return {};
     // Each field followed by one blank (a title may hold "%", so no arg()).
     auto fields = [](const QString &tag, const QStringList &values) {

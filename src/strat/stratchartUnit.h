@@ -77,7 +77,8 @@ public:
     ~TstratchartForm() override;
 
     // Takes the selected columns (cells that are not numbers become missing)
-    // and shows the chart; the panels stay as they are.
+    // and shows the chart; the panels stay as they are, unless they were
+    // drawn from a table that another one replaced since.
     void execute();
     // The same with the selection of table.
     void execute(TmainData &table);
@@ -93,9 +94,10 @@ public:
     // Removes every panel; the chart is as wide as its margins.
     void clearpanels();
 
-    // The chart line and one line per panel (nothing without panels), with
-    // "." as decimal separator.
-    QStringList lines() const override;
+    // The chart line and one line per panel (nothing without panels, or
+    // when the panels were drawn from a table `data` replaced), with "." as
+    // decimal separator.
+    QStringList lines(const TmainData &data) const override;
     // Replaces the chart by the settings of the line, then takes the whole
     // table as the selection.
     void readChartLine(TmainData &data, const QString &line) override;
@@ -160,6 +162,7 @@ private:
     bool exportchart(const QString &fileName, int format);
 
     QWidget *panelbox_; // the panels' parent in ScrollBox2
+    TableStamp drawnfrom_; // the table of the columns last taken
     // The x starts of the panels read from a file so far (empty where the
     // line held none): a later panel's reset would overwrite them.
     QStringList readxstarts_;

@@ -165,6 +165,9 @@ const CellStore &TmainData::newTableCells()
 
 void TmainData::initializeGrid()
 {
+    // Another table from here on: what was read from the one before belongs
+    // to that one.
+    tableId_ = GridModel::mark();
     GridModel &g = MainGrid;
     g.beginUpdate();
     g.setColCount(0);
@@ -701,7 +704,6 @@ bool TmainData::changeUndoable(long long rows, long long cols) const
 
 void TmainData::startundohistory()
 {
-    tableId_ = GridModel::mark();
     undostatelist.clear();
     undopt = 0;
     storewholestate();
@@ -736,6 +738,11 @@ QString TmainData::changedSince(const TableStamp &read) const
     return {};
 }
 
+QString TmainData::replacedSince(const TableStamp &read) const
+{
+    return read.table != tableId_ ? replacedOrChanged(true) : QString();
+}
+
 QString TmainData::changedSince(const Tmyarray &read) const
 {
     return changedSince(read.read, datacolumns(read));
@@ -753,14 +760,39 @@ void TmainData::markneversaved()
     dirtyflag = true;
 }
 
-void TmainData::undosavecell(int col, int row)
+void TmainData::undosavecell(int col, int row, std::uint64_t run)
 {
     auto s = newUndoState(false);
     s->cellrow = row;
     s->cellcol = col;
     s->cellstring = MainGrid.cell(col, row);
+    s->run = run;
     appendUndoState(std::move(s));
     dirtyflag = true;
+    if (run == 0)
+        return;
+    if (run != std::exchange(lastrun_, run))
+        runcells_ = 0;
+    if (++runcells_ >= MaxUndoCells)
+        joinundo(run);
+}
+
+// Cell states stand alone, so the run's can go from among the user's; the
+// whole state after them holds the run's writes and the user's edits. It
+// belongs to the run too, so that a later join of the run replaces it.
+void TmainData::joinundo(std::uint64_t run)
+{
+    const auto ofRun = [run](const undostateP &s) { return s->run == run; };
+    const auto inForce = undostatelist.begin() + std::min<size_t>(undopt + 1, undostatelist.size());
+    const auto joined = std::count_if(undostatelist.begin(), inForce, ofRun);
+    if (run == 0 || joined == 0)
+        return;
+    std::erase_if(undostatelist, ofRun);
+    undopt -= static_cast<int>(joined);
+    runcells_ = 0;
+    storewholestate();
+    if (!undostatelist.empty() && undostatelist.back()->wholegrid)
+        undostatelist.back()->run = run;
 }
 
 undostateP TmainData::newUndoState(bool wholegrid) const

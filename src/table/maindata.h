@@ -28,6 +28,7 @@ struct undostateT {
     int cellrow = 0, cellcol = 0;
     CellStore cells;     // whole states: the whole table
     QString cellstring;  // one-cell states: the cell's new text
+    std::uint64_t run = 0; // the run of writes it belongs to (joinundo), 0 for none
 };
 using undostateP = std::unique_ptr<undostateT>;
 
@@ -92,6 +93,7 @@ public:
 
     // Messages of the data side go to the modal interface.
     // Table layout and reading.
+    // An empty table, another one for stamp().
     void initializeGrid();
     static void changecommas(QString &s);
     static QString validsymbol(const QString &s);
@@ -144,7 +146,13 @@ public:
     // Undo and redo. Undo and redo leave the table unsaved exactly when its
     // cells differ from those last saved or opened.
     void undosave();
-    void undosavecell(int col, int row);
+    // One cell changed; `run` names the run of writes it belongs to.
+    void undosavecell(int col, int row, std::uint64_t run = 0);
+    // The run of writes `run` (a script's, among edits made while it ran)
+    // becomes one undo step: its states still in force are replaced by one
+    // whole state of the table as it is now. A long run is joined every
+    // MaxUndoCells writes too, so that its states take little memory.
+    void joinundo(std::uint64_t run);
     // Whether Undo could bring back the table as it is now after a change
     // that leaves it rows x cols: the history holds it and the new table is
     // small enough to be stored.
@@ -153,8 +161,7 @@ public:
     void redo();
     // The table replaced another (a file opened, File > New): the history
     // starts again with the table as its only state, so that nothing of the
-    // table before can be undone into this one, and the table is another
-    // one for stamp().
+    // table before can be undone into this one.
     void startundohistory();
     // The table now equals its file (opened or saved): no unsaved changes.
     void marksaved();
@@ -172,6 +179,14 @@ public:
     QString changedSince(const TableStamp &read) const;
     // The same for the data columns of a selection, since it was read.
     QString changedSince(const Tmyarray &read) const;
+    // Why what belongs to the table read at `read` (and not to its cells)
+    // may no longer be written: another table opened or made since.
+    QString replacedSince(const TableStamp &read) const;
+    // The identity stamp() carries: what belongs to the table, not to its
+    // cells, keeps it; put back when a table that was to replace this one
+    // is abandoned (a file that could not be read).
+    std::uint64_t tableIdentity() const { return tableId_; }
+    void restoreTableIdentity(std::uint64_t id) { tableId_ = id; }
 
     // Ends a cell edit in progress (the main window's editor).
     virtual void stopEdit() {}
@@ -199,6 +214,8 @@ private:
 
     QString caption_ = QStringLiteral("Untitled");
     std::uint64_t tableId_ = 0; // the moment the table replaced another
+    std::uint64_t lastrun_ = 0; // the run of the last cell state of a run
+    int runcells_ = 0;          // its cell states since it was last joined
     // The cells as last saved or opened; none while the table was never saved.
     std::optional<CellStore> savedcells_;
     bool rowAttrib_ = false, colAttrib_ = false;

@@ -104,7 +104,7 @@ TEST(NativeFile, RoundTripKeepsCellsAndSettings)
     chart.kept.readPanelLine(d, QStringLiteral("<stratpanel 200 \"\" 0 1 1 8 0 -1 0  >"));
     const QString path = folder.path(QStringLiteral("round.dat"));
     ASSERT_EQ(d.writeVurn(path), 0);
-    const QStringList written = chartFileLines().lines();
+    const QStringList written = chartFileLines().lines(d);
 
     filetest::ScopedChartLines freshChart;
     TfileData e;
@@ -123,7 +123,7 @@ TEST(NativeFile, RoundTripKeepsCellsAndSettings)
     EXPECT_EQ(e.symbitmapnames[2], picturePath);
     EXPECT_EQ(e.symbitmaps[2].size(), QSize(4, 3));
     EXPECT_EQ(e.landmarkpolygons, (std::vector<std::vector<int>>{{3, 1, 2}}));
-    EXPECT_EQ(chartFileLines().lines(), written);
+    EXPECT_EQ(chartFileLines().lines(e), written);
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -175,7 +175,7 @@ TEST(NativeFile, ReaderFillsTheResetTable)
     EXPECT_EQ(g.colWidth(6), 110);
     EXPECT_TRUE(d.symbitmapnames[4].isEmpty());
     EXPECT_EQ(d.landmarkpolygons, (std::vector<std::vector<int>>{{9}})) << "no polygon line: polygons kept";
-    EXPECT_TRUE(chartFileLines().lines().isEmpty()) << "a panel line without a chart line is ignored";
+    EXPECT_TRUE(chartFileLines().lines(d).isEmpty()) << "a panel line without a chart line is ignored";
 }
 
 // A row whose last cell is empty, written with its TAB or cut after the

@@ -80,11 +80,11 @@ protected:
 
 TEST_F(StratChartFile, TheTwoLinesOfASmallChart)
 {
-    EXPECT_TRUE(form.lines().isEmpty()) << "no panel, no lines";
+    EXPECT_TRUE(form.lines(data).isEmpty()) << "no panel, no lines";
     Tspanel *p = add(5, 1, 2);
     p->titleEdit->setText(QStringLiteral("Core A"));
     p->levelsCheck->setChecked(true);
-    EXPECT_EQ(form.lines(), (QStringList{R"(<stratchart 375 10 40 0 "Segoe UI" 9 11 >)",
+    EXPECT_EQ(form.lines(data), (QStringList{R"(<stratchart 375 10 40 0 "Segoe UI" 9 11 >)",
                                          R"(<stratpanel 100 "Core A" 0 1 2 5 -1 0 0  >)"}));
 
     // Decimals are written with a point whatever the system's separator;
@@ -95,7 +95,7 @@ TEST_F(StratChartFile, TheTwoLinesOfASmallChart)
     p->typecombo->setCurrentIndex(0);
     p->xstartEdit->setText(QStringLiteral("0,25"));
     p->titleEdit->setText(QStringLiteral("say \"x\""));
-    EXPECT_EQ(form.lines(), (QStringList{R"(<stratchart 375 12.5 40 0 "Segoe UI" 9 11 >)",
+    EXPECT_EQ(form.lines(data), (QStringList{R"(<stratchart 375 12.5 40 0 "Segoe UI" 9 11 >)",
                                          R"(<stratpanel 100 "say 'x'" 0 1 2 0 -1 0 0.25  >)"}));
 }
 
@@ -116,7 +116,7 @@ TEST_F(StratChartFile, EveryKindTravelsWithTheFile)
     form.graphs[0]->xstartEdit->setText(QStringLiteral("0.5"));
     form.depthCheck->setChecked(true);
     form.leveltickSpinBox->setValue(7);
-    QStringList expected = form.lines();
+    QStringList expected = form.lines(data);
     ASSERT_EQ(expected.size(), 10);
     EXPECT_EQ(expected[1], R"(<stratpanel 100 "Core A" 0 1 2 0 -1 -1 0.5  >)");
     EXPECT_EQ(expected[2], R"(<stratpanel 110 "" 0 1 2 1 0 0 1  >)");
@@ -129,7 +129,7 @@ TEST_F(StratChartFile, EveryKindTravelsWithTheFile)
     add(0, 1, 1)->widthEdit->setText(QStringLiteral("300"));
     form.heightEdit->setText(QStringLiteral("500"));
     ASSERT_EQ(data.readvurnfile(path("chart.dat")), 0);
-    EXPECT_EQ(form.lines(), expected);
+    EXPECT_EQ(form.lines(data), expected);
     EXPECT_EQ(form.graphs.size(), 9u);
     EXPECT_EQ(form.chart.chartwidth(), 60 + 9 * 100 + 10 * 36);
     EXPECT_EQ(form.graphs[1]->titleEdit->text(), "");

@@ -24,6 +24,37 @@ using tabletest::messages;
 
 } // namespace
 
+// A run of writes (a script's) is one undo step among the edits made while
+// it ran, however long it is, and its states do not pile up.
+TEST(Undo, ARunOfWritesIsOneStepAmongEdits)
+{
+    using tabletest::at;
+    using tabletest::col;
+    using tabletest::row;
+    TmainData d;
+    tabletest::load(d, {{"1"}});
+    const std::uint64_t run = GridModel::mark();
+    for (int i = 1; i <= 2500; ++i) {
+        d.MainGrid.setCell(col(2), row(i % 7 + 1), QString::number(i));
+        d.undosavecell(col(2), row(i % 7 + 1), run);
+        if (i == 1200)
+            edit(d, col(1), row(1), "user");
+    }
+    EXPECT_LE(d.undostatelist.size(), size_t(TmainData::MaxUndoCells) + 4) << "joined while it ran";
+    d.joinundo(run);
+    EXPECT_LE(d.undostatelist.size(), 4u);
+    EXPECT_EQ(at(d, 2, 1), "2499");
+    d.undo();
+    EXPECT_EQ(tabletest::column(d, 2, 1, 7), QStringList(7, QString()));
+    EXPECT_EQ(at(d, 1, 1), "user");
+    d.undo();
+    EXPECT_EQ(at(d, 1, 1), "1");
+    d.redo();
+    d.redo();
+    EXPECT_EQ(at(d, 2, 1), "2499");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST(Undo, NothingToUndoOrRedoAtStartUp)
 {
     TmainData d;

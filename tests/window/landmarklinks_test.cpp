@@ -1,7 +1,16 @@
 // The landmark links editor and the thin-plate splines as a user reaches
 // them: from the Geometry menu through vurn-drive, the links saved with the
 // data file and the deformation exported as SVG.
+#include "../table/tabletest.h"
+#include "app/window/mainUnit.h"
+#include "app/window/startup.h"
 #include "drivetest.h"
+#include "platform/forms.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,6 +49,40 @@ TEST(LandmarkLinks, EditedLinksAreSavedAndShownAgain)
                      "Geometry > Landmarks (3D) > Edit landmark lines/polygons", "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("== grid listeditor ==\n1\r\n2\r\n3\r\n")) << run.out.toStdString();
+}
+
+// The links edited go back into their own table whatever was done to its
+// cells meanwhile: they name landmarks, not values (another table drops
+// them, as every write-back does).
+TEST(LandmarkLinks, AnEditOrUndoOfTheTableKeepsTheLinksEdited)
+{
+    using tabletest::col;
+    using tabletest::row;
+    const std::function<void(TmainForm &)> changes[] = {
+        [](TmainForm &m) {
+            tabletest::put(m, 1, 1, "8");
+            m.undosavecell(col(1), row(1));
+        },
+        [](TmainForm &m) { m.undo(); }};
+    for (const auto &change : changes) {
+        VurnWindows windows;
+        TmainForm &m = windows.main();
+        tabletest::load(m, {{"0", "0", "2", "0.5", "3", "2"}, {"0.5", "-1", "3.3", "-0.2", "5.2", "1.2"}});
+        tabletest::put(m, 2, 2, "-2"); // an edit to undo
+        m.undosavecell(col(2), row(2));
+        tabletest::selectCells(m, 1, 1, 6, 2);
+        m.menuAction("Geometry > Landmarks (2D) > Edit landmark lines/polygons")->trigger();
+        Tform *editor = Tform::front();
+        ASSERT_NE(editor, nullptr);
+        editor->findChild<QPushButton *>("addButton")->click();
+        for (const char *landmark : {"1", "2", "3"})
+            editor->findChild<QComboBox *>("addpointCombo")->setCurrentText(landmark);
+        change(m);
+        editor->findChild<QPushButton *>("closeButton")->click();
+        EXPECT_EQ(m.landmarkpolygons, (std::vector<std::vector<int>>{{1, 2, 3}}));
+        EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+        testsupport::modal().clear();
+    }
 }
 
 TEST(LandmarkLinks, ThinPlateSplineOfAnAffineShapeExports)

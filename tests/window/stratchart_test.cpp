@@ -1,7 +1,15 @@
 // Stratigraphy > "Stratigraphic chart" driven end to end by vurn-drive: a
 // panel of a typed table saved as SVG and PDF.
+#include "../table/tabletest.h"
+#include "app/window/mainUnit.h"
+#include "app/window/startup.h"
 #include "documenttest.h"
 #include "drivetest.h"
+#include "strat/stratchartUnit.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QPushButton>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -93,6 +101,56 @@ TEST(StratChartWindow, ZoneAndStackedPanelsTravelWithTheDataFile)
     const double shares[] = {20, 100, 50, 25};
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(numbers[8 + 2 * i].toDouble(), 150 + 0.8 * shares[i], 1e-4) << i;
+}
+
+// The chart belongs to the table it was drawn from: after another file was
+// opened (with a chart of its own) or a new table made, the table is saved
+// without it and the chart command does not bring it back there; an edit or
+// an undo of its own table keeps it.
+TEST(StratChartWindow, TheChartStaysWithItsTable)
+{
+    enum class Change { Open, New, Edit, Undo };
+    for (const Change change : {Change::Open, Change::New, Change::Edit, Change::Undo}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        QTemporaryDir dir;
+        const QString other = writeColumnsTable(dir.path(), {"Depth", "Pinus"}, {{"10", "4"}, {"20", "6"}});
+        {
+            QFile f(other);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("<stratchart 400 10 20 0 \"Arial\" 9 5 >\r\n<stratpanel 150 \"Own\" 0 1 1 0 0 0 0  >\r\n");
+        }
+        const QString saved = dir.filePath("saved.dat");
+        VurnWindows windows;
+        TmainForm &m = windows.main();
+        tabletest::load(m, {{"123", "5"}, {"200", "7"}, {"478.3", "2"}});
+        tabletest::put(m, 2, 1, "9"); // an edit to undo
+        m.undosavecell(tabletest::col(2), tabletest::row(1));
+        tabletest::selectCells(m, 1, 1, 2, 3);
+        m.menuAction("Stratigraphy > Stratigraphic chart")->trigger();
+        stratchartForm->addgraphButton->click();
+        ASSERT_EQ(stratchartForm->graphs.size(), 1u);
+
+        m.dirtyflag = false; // no question about unsaved changes
+        switch (change) {
+        case Change::Open: m.openfile(other); break;
+        case Change::New: m.MenuNewClick(); break;
+        case Change::Edit:
+            tabletest::put(m, 1, 2, "250");
+            m.undosavecell(tabletest::col(1), tabletest::row(2));
+            break;
+        case Change::Undo: m.undo(); break;
+        }
+        const bool own = change == Change::Edit || change == Change::Undo;
+        ASSERT_EQ(m.writeVurn(saved), 0);
+        const QString text = readFile(saved);
+        EXPECT_EQ(text.contains("<stratchart 375 123 478.3 "), own) << text.toStdString();
+        EXPECT_EQ(text.contains("<stratpanel 150 \"Own\""), change == Change::Open);
+        EXPECT_EQ(text.count("<stratpanel"), change == Change::New ? 0 : 1);
+        tabletest::selectCells(m, 1, 1, 2, 2);
+        m.menuAction("Stratigraphy > Stratigraphic chart")->trigger();
+        EXPECT_EQ(stratchartForm->graphs.size(), change == Change::New ? 0u : 1u);
+        testsupport::modal().clear();
+    }
 }
 
 } // namespace stratchart_test

@@ -7,7 +7,10 @@
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
 #include "drivetest.h"
+#include "platform/events.h"
 #include "platform/forms.h"
+#include "platform/scripteditor.h"
+#include "script/scriptUnit.h"
 #include "table/rearrangeCommands.h"
 #include "table/tablecommand.h"
 #include "testsupport.h"
@@ -15,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,9 +38,10 @@ using tabletest::row;
 namespace {
 
 // When the command waits: on its task (started by begin, ended by letting
-// the task hand back), with its window open (ended by finish), or at the
-// question it asks before it writes (the change comes while it is open).
-enum class Wait { Task, Window, Question };
+// the task hand back), with its window open (ended by finish), at the
+// question it asks before it writes (the change comes while it is open), or
+// while it lets events pass as it runs (the change comes at the first).
+enum class Wait { Task, Window, Question, Events };
 
 struct WriteBack {
     const char *name;
@@ -47,6 +52,10 @@ struct WriteBack {
     int rows = 8;        // data rows selected from row 1
     bool readsData = true; // computes from the selected values
     std::function<void(TmainForm &)> begin = {}, finish = {};
+    // Keeps writing into its own table through edits, rearrangements and
+    // undos (they are the user's sequence with it): only another table
+    // stops it.
+    bool ownTableOnly = false;
 };
 
 void menu(TmainForm &m, const char *path) { m.menuAction(QString::fromUtf8(path))->trigger(); }
@@ -55,6 +64,16 @@ template <class T> T *control(const char *name)
 {
     Tform *front = Tform::front();
     return front ? front->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Runs a script in the script window: it reads the selection, lets events
+// pass, then writes column 2 from column 1.
+void runScript(TmainForm &m)
+{
+    menu(m, "Script > Open scripting");
+    scriptForm->TMSFMXMemo1->setPlainText("A := spreadsheet_array;\nsleep(1);\n"
+                                          "for i := 1 to 3 do spreadsheet_set(i, 2, FloatToStr(A[i, 1] * 100));");
+    scriptForm->runSpeedButton->click();
 }
 
 void click(const char *button)
@@ -142,6 +161,16 @@ const std::vector<WriteBack> &writebacks()
         {"Row percentage", {}, Wait::Question, 3, 8, true, {}, runs("Transform > Row percentage")},
         {"Row normalize length", {}, Wait::Question, 3, 8, true, {}, runs("Transform > Row normalize length")},
         {"Bookstein fitting", {}, Wait::Question, 6, 8, true, {}, runs("Transform > Landmarks > Bookstein fitting (2D)")},
+        {"Script", {"src/script/scriptdata.cpp", "src/script/scriptUnit.cpp"}, Wait::Events, 2, 8, true, runScript,
+         {}, true},
+        {"Landmark links", {"src/landmarks/landlink3dUnit.cpp"}, Wait::Window, 6, 8, false,
+         [](TmainForm &m) {
+             opens("Geometry > Landmarks (2D) > Edit landmark lines/polygons")(m);
+             click("addButton");
+             for (const char *landmark : {"1", "2", "3"})
+                 control<QComboBox>("addpointCombo")->setCurrentText(QLatin1String(landmark));
+         },
+         clicks("closeButton"), true},
     };
     return list;
 }
@@ -242,17 +271,26 @@ TEST_P(WriteBacks, DroppedWhenTheTableChangesDuringTheWait)
         modal.pushText(QStringLiteral("Yes"));
     CellStore after;
     int rowsAfter = 0, colsAfter = 0;
+    std::vector<std::vector<int>> linksAfter;
     const auto changeNow = [&] {
         change(what);
         after = form().MainGrid.snapshot();
+        linksAfter = form().landmarkpolygons;
         rowsAfter = form().MainGrid.rowCount();
         colsAfter = form().MainGrid.colCount();
     };
     if (w.wait == Wait::Question)
         modal.atQuestion = changeNow;
+    std::function<void()> atEvents = changeNow;
+    if (w.wait == Wait::Events)
+        platform::setPendingMessageHandler([&atEvents] {
+            if (atEvents)
+                std::exchange(atEvents, {})();
+        });
     if (w.begin)
         w.begin(form());
-    if (w.wait != Wait::Question)
+    platform::setPendingMessageHandler({});
+    if (w.wait == Wait::Task || w.wait == Wait::Window)
         changeNow(); // the task, started by begin, hands back only when events are processed
     if (w.finish)
         w.finish(form());
@@ -261,11 +299,17 @@ TEST_P(WriteBacks, DroppedWhenTheTableChangesDuringTheWait)
 
     SCOPED_TRACE(std::string(w.name) + ", " + changeName(what));
     EXPECT_FALSE(modal.atQuestion) << "no question was asked";
+    EXPECT_TRUE(w.wait != Wait::Events || !atEvents) << "no event passed";
     EXPECT_EQ(form().MainGrid.rowCount(), rowsAfter);
     EXPECT_EQ(form().MainGrid.colCount(), colsAfter);
     EXPECT_TRUE(form().MainGrid.cells().sameCells(after)) << "the table was written";
+    EXPECT_EQ(form().landmarkpolygons, linksAfter) << "its links were written";
     const QStringList messages = modal.messages();
-    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const QString &m) { return dropped.contains(m); }))
+    // A script's run-time error names its routine and line around the text.
+    const auto droppedText = [](const QString &m) {
+        return std::any_of(dropped.begin(), dropped.end(), [&m](const QString &d) { return m.contains(d); });
+    };
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), droppedText))
         << messages.join(QLatin1Char('|')).toStdString();
     for (Tform *f : Tform::screenForms())
         f->close();
@@ -280,7 +324,8 @@ std::vector<std::tuple<size_t, Change>> cases()
     for (size_t k = 0; k < writebacks().size(); ++k)
         for (Change c : {Change::Open, Change::New, Change::Edit, Change::Rearrange, Change::Undo})
             if ((c != Change::Edit || writebacks()[k].readsData) &&
-                (c != Change::Undo || writebacks()[k].wait != Wait::Question))
+                (c != Change::Undo || writebacks()[k].wait != Wait::Question) &&
+                (c == Change::Open || c == Change::New || !writebacks()[k].ownTableOnly))
                 out.emplace_back(k, c);
     return out;
 }
