@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -113,10 +115,13 @@ QString CounterTally::plusCaption(int i)
 int CounterTally::beepFrequency(int i) { return static_cast<int>(440.0 * std::pow(2.0, i / 12.0)); }
 
 // Only the counts that changed are written, so a cell that was never
-// counted keeps its text, and an edit made meanwhile in it is kept.
+// counted keeps its text. The counts went on from the cells read: an edit of
+// the counted columns meanwhile drops them.
 void CounterTally::writeBack(TmainData &d) const
 {
-    if (const QString changed = d.changedSince(read_, {}); !changed.isEmpty()) {
+    std::vector<int> counted(size());
+    std::iota(counted.begin(), counted.end(), colstart_);
+    if (const QString changed = d.changedSince(read_, counted); !changed.isEmpty()) {
         platform::showError(changed);
         return;
     }

@@ -92,6 +92,7 @@ public:
 
     // Messages of the data side go to the modal interface.
     // Table layout and reading.
+    // An empty table, without the polygons, image symbols and decimals of the one before.
     void initializeGrid();
     static void changecommas(QString &s);
     static QString validsymbol(const QString &s);

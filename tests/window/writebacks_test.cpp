@@ -15,7 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,9 +38,11 @@ using tabletest::row;
 namespace {
 
 // When the command waits: on its task (started by begin, ended by letting
-// the task hand back), with its window open (ended by finish), or at the
-// question it asks before it writes (the change comes while it is open).
-enum class Wait { Task, Window, Question };
+// the task hand back), with its window open (ended by finish), at the
+// question it asks before it writes (the change comes while it is open), or
+// at the number or text it asks for (the same, on a table small enough to
+// undo).
+enum class Wait { Task, Window, Question, Text };
 
 struct WriteBack {
     const char *name;
@@ -47,6 +53,7 @@ struct WriteBack {
     int rows = 8;        // data rows selected from row 1
     bool readsData = true; // computes from the selected values
     std::function<void(TmainForm &)> begin = {}, finish = {};
+    int groupColumn = 0; // a column typed "Group", when the command reads one
 };
 
 void menu(TmainForm &m, const char *path) { m.menuAction(QString::fromUtf8(path))->trigger(); }
@@ -119,7 +126,9 @@ const std::vector<WriteBack> &writebacks()
          clicks("computeButton")},
         {"Row colors and symbols", {"src/app/rowcolsymUnit.cpp"}, Wait::Window, 2, 8, false,
          opens("Edit > Row colors/symbols ..."), clicks("autocolorButton")},
-        {"Counter", {"src/app/counterUnit.cpp"}, Wait::Window, 2, 1, false,
+        {"Row colors on its group column", {"src/app/rowcolsymUnit.cpp"}, Wait::Window, 2, 8, true,
+         opens("Edit > Row colors/symbols ..."), clicks("autosymbolButton"), 1},
+        {"Counter", {"src/app/counterUnit.cpp"}, Wait::Window, 2, 1, true,
          [](TmainForm &m) {
              opens("Edit > Counter ...")(m);
              QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("1"));
@@ -135,13 +144,33 @@ const std::vector<WriteBack> &writebacks()
              control<QLineEdit>("Edit1")->setText(QStringLiteral("x*2"));
              click("computeButton");
          }},
-        {"Log", {}, Wait::Question, 2, 8, true, {}, runs("Transform > Log")},
+        {"Log", {"src/table/transformCommands.cpp"}, Wait::Question, 2, 8, true, {}, runs("Transform > Log")},
         {"Subtract mean", {}, Wait::Question, 2, 8, true, {}, runs("Transform > Subtract mean")},
         {"Remove trend", {}, Wait::Question, 2, 8, true, {}, runs("Transform > Remove trend")},
         {"Convert to ranks", {}, Wait::Question, 2, 8, true, {}, runs("Transform > Convert to ranks")},
         {"Row percentage", {}, Wait::Question, 3, 8, true, {}, runs("Transform > Row percentage")},
         {"Row normalize length", {}, Wait::Question, 3, 8, true, {}, runs("Transform > Row normalize length")},
         {"Bookstein fitting", {}, Wait::Question, 6, 8, true, {}, runs("Transform > Landmarks > Bookstein fitting (2D)")},
+        {"Replace", {"src/table/findreplace.cpp", "src/app/findreplaceUnit.cpp"}, Wait::Question, 2, 8, true, {},
+         [](TmainForm &m) {
+             menu(m, "Edit > Replace ...");
+             control<QComboBox>("findEdit")->setEditText(QStringLiteral("1"));
+             control<QComboBox>("replaceEdit")->setEditText(QStringLiteral("x"));
+             click("replaceButton");
+         }},
+        {"Fill", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {}, runs("Edit > Fill ...")},
+        {"Insert rows", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {},
+         runs("Edit > Insert more rows ...")},
+        {"Sort", {"src/table/rearrangeCommands.cpp"}, Wait::Question, 2, 8, true, {},
+         runs("Edit > Rearrange > Sort ascending")},
+        {"Grouped columns to multivar", {"src/table/rearrangeCommands.cpp"}, Wait::Text, 2, 8, true, {},
+         runs("Edit > Rearrange > Grouped columns to multivar ...")},
+        {"Remove uninformative rows and columns", {"src/app/removenodataUnit.cpp"}, Wait::Question, 2, 8, true, {},
+         [](TmainForm &m) {
+             opens("Edit > Remove uninformative rows/columns ...",
+                   [] { control<QCheckBox>("allmissrowCheck")->setChecked(true); })(m);
+             click("computeButton");
+         }},
     };
     return list;
 }
@@ -161,7 +190,8 @@ const char *changeName(Change c)
     return "";
 }
 
-// Runs an action at the first question asked, before it is answered.
+// Runs an action at the first question asked (a choice or a text), before
+// it is answered.
 class ChangingModal : public platform::ScriptedModal {
 public:
     std::function<void()> atQuestion;
@@ -171,6 +201,12 @@ public:
         if (atQuestion && buttons != static_cast<int>(platform::Button::OK))
             std::exchange(atQuestion, {})();
         return ScriptedModal::ask(text, kind, buttons, defaultButton);
+    }
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override
+    {
+        if (atQuestion)
+            std::exchange(atQuestion, {})();
+        return ScriptedModal::inputQuery(caption, prompt, value);
     }
 };
 
@@ -191,6 +227,11 @@ protected:
         for (int i = 1; i <= 8; ++i)
             for (int j = 1; j <= 6; ++j)
                 tabletest::put(form(), j, i, QByteArray::number(i * 7 + j * j * 3 + (i * j) % 5 + 1).constData());
+        if (w.groupColumn > 0) { // two rows to a group
+            form().MainGrid.setCell(col(w.groupColumn), 1, QStringLiteral("Group"));
+            for (int i = 1; i <= 8; ++i)
+                tabletest::put(form(), w.groupColumn, i, QByteArray::number((i + 1) / 2).constData());
+        }
         if (w.wait == Wait::Question) {
             lengthenTo(form().MainGrid, row(1001) + 1);
             tabletest::put(form(), 8, 1001, "1");
@@ -237,7 +278,10 @@ TEST_P(WriteBacks, DroppedWhenTheTableChangesDuringTheWait)
         form().MainGrid.setCell(col(1), row(1), QStringLiteral("44"));
         form().undosavecell(col(1), row(1));
     }
-    // Each question is answered Yes: the sort's, and the command's.
+    // The number or text asked for is 2; each question is answered Yes: the
+    // sort's, and the command's.
+    if (w.wait == Wait::Text)
+        modal.pushText(QStringLiteral("2"));
     for (int k = 0; k < 3; ++k)
         modal.pushText(QStringLiteral("Yes"));
     CellStore after;
@@ -248,11 +292,12 @@ TEST_P(WriteBacks, DroppedWhenTheTableChangesDuringTheWait)
         rowsAfter = form().MainGrid.rowCount();
         colsAfter = form().MainGrid.colCount();
     };
-    if (w.wait == Wait::Question)
+    const bool asks = w.wait == Wait::Question || w.wait == Wait::Text;
+    if (asks)
         modal.atQuestion = changeNow;
     if (w.begin)
         w.begin(form());
-    if (w.wait != Wait::Question)
+    if (!asks)
         changeNow(); // the task, started by begin, hands back only when events are processed
     if (w.finish)
         w.finish(form());
@@ -295,28 +340,273 @@ std::string caseName(const testing::TestParamInfo<std::tuple<size_t, Change>> &i
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WriteBacks, testing::ValuesIn(cases()), caseName);
 
-// Every source that writes results back through the guarded path, or checks
-// it itself, has its command in the list above: a new one cannot be left
-// out of the check.
-TEST(WriteBacksAudit, EveryGuardedWriteIsChecked)
+// What a file saves besides the cells (the landmark polygons, the image
+// symbols, the decimals shown) belongs to its table: another file opened or
+// a new table starts without it, so that saving it does not carry it over;
+// a file that could not be read leaves it with the table that stays.
+TEST(TableState, GoesWithItsTable)
+{
+    VurnWindows windows;
+    TmainForm &m = windows.main();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = writeColumnsTable(dir.path(), {"Depth"}, {{"1"}, {"2"}});
+    const QString noise = dir.path() + QStringLiteral("/noise.bin");
+    QFile bin(noise);
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(QByteArray("\x00\x01\x02\xff\xfe\x00\x03", 7).repeated(64));
+    bin.close();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString png = dir.path() + QStringLiteral("/symbol.png");
+    ASSERT_TRUE(image.save(png));
+    platform::ScriptedModal modal;
+    platform::Modal *previous = platform::setUi(&modal);
+    const auto give = [&] {
+        m.landmarkpolygons = {{1, 2, 3, 4}};
+        m.symbitmaps[1] = image;
+        m.symbitmapnames[1] = png;
+        m.setDecimalsShown(2);
+        m.dirtyflag = false;
+    };
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "another file opened" : "a new table");
+        give();
+        if (opened)
+            m.openfile(other);
+        else
+            m.MenuNewClick();
+        EXPECT_TRUE(m.landmarkpolygons.empty());
+        EXPECT_TRUE(m.symbitmaps[1].isNull());
+        EXPECT_TRUE(m.symbitmapnames[1].isEmpty());
+        EXPECT_EQ(m.decimalsShown(), -1);
+    }
+    give();
+    m.openfile(noise);
+    EXPECT_FALSE(modal.messages().isEmpty()) << "the file was read";
+    EXPECT_EQ(m.landmarkpolygons, (std::vector<std::vector<int>>{{1, 2, 3, 4}}));
+    EXPECT_FALSE(m.symbitmaps[1].isNull());
+    EXPECT_EQ(m.symbitmapnames[1], png);
+    EXPECT_EQ(m.decimalsShown(), 2);
+    platform::setUi(previous);
+}
+
+// ---- The audit: every write into the table, or into what a file saves
+// with it, is one of the kinds below ----
+
+QString sourceRoot() { return QStringLiteral(VURN_SOURCE_DIR) + QStringLiteral("/"); }
+
+// The mechanism itself: the table, the guarded write, undo, the new table.
+const std::set<QString> &mechanism()
+{
+    static const std::set<QString> files = {
+        "src/table/cellwrites.cpp", "src/table/cellwrites.h", "src/table/gridmodel.cpp",    "src/table/gridmodel.h",
+        "src/table/maindata.cpp",   "src/table/maindata.h",   "src/table/tablecommand.cpp", "src/table/tablecommand.h"};
+    return files;
+}
+
+// Readers that build a new table from a file: they write before the table
+// is handed over (a new identity for stamp()), so no window has read it yet.
+const std::set<QString> &readers()
+{
+    static const std::set<QString> files = {
+        "src/files/arlequinfile.cpp", "src/files/bgdatumfile.cpp", "src/files/excelfile.cpp",
+        "src/files/exchangefile.cpp", "src/files/fastafile.cpp",   "src/files/nativefile.cpp",
+        "src/files/nexusfile.cpp",    "src/files/ntsysfile.cpp",   "src/files/oldnativefile.cpp",
+        "src/files/openfile.cpp",     "src/files/rascfile.cpp",    "src/files/textexchange.cpp",
+        "src/files/tpsfile.cpp"};
+    return files;
+}
+
+// Write-backs whose cases are being added to the list above in a parallel
+// change (the script, the landmark links editor, the stratigraphic chart):
+// files, or beginnings of file names. Once their cases are in, remove them here.
+const QStringList &casesAlongside()
+{
+    static const QStringList files = {"src/script/scriptdata.cpp", "src/landmarks/landlink", "src/strat/stratchart",
+                                      "src/files/nativefile.cpp"};
+    return files;
+}
+
+// Functions that read the table and write it within one event, so that
+// nothing can change it in between: none of them waits (checked below); a
+// question goes through confirmChange or askText, which drop the change
+// when the table changed while it was open.
+struct Immediate {
+    const char *file, *function, *why;
+};
+const std::vector<Immediate> &immediate()
+{
+    static const std::vector<Immediate> list = {
+        {"src/app/window/mainUnit.cpp", "TmainForm::decimalComboChange", "the Decimals choice, set as it is made"},
+        {"src/app/window/mainUnit.cpp", "TmainForm::setDecimalsShown", "the setter, showing the choice"},
+        {"src/table/gridclipboard.cpp", "pasteCells", "the clipboard written at the selection"},
+        {"src/table/gridclipboard.cpp", "repairRow", "a step of pasteCells"},
+        {"src/table/gridclipboard.cpp", "repairColumn", "a step of pasteCells"},
+        {"src/table/gridclipboard.cpp", "clearSelectedCells", "Clear and Cut, on the selection"},
+        {"src/table/gridevents.cpp", "MainGridCellEditDone", "a cell edit, written as its editor closes"},
+        {"src/table/gridevents.cpp", "MainGridBeforeColumnDrop", "a column dragged, moved as it is dropped"},
+        {"src/table/gridevents.cpp", "moveRowByDrag", "a row dragged, moved as it is dropped"},
+    };
+    return list;
+}
+
+// A function of the sources that writes into the table or into what a file
+// saves with it: where, and the text from its first line to the next
+// definition.
+struct Writer {
+    QString file, function, body;
+    int line = 0; // of its first write
+};
+
+// Calls of the table's mutators (in files that reach the table), of the
+// helpers that write its cells, and a table assigned whole.
+const QRegularExpression mutatorCall(QStringLiteral(
+    R"((\.|->)\s*(setCell|insertRows|removeRows|insertCols|removeCols|permuteRows|removeRowList|adoptInsertedRows|)"
+    R"(adoptInsertedCols|setRowCount|setColCount|restoreCells|resizeForParallelFill|setGiven)\s*\(|)"
+    R"(\bMainGrid\s*=(?!=)|\b(setRowDefaults|setColumnDefaults|widenTo|lengthenTo|clearDataCells|writeNumber)\s*\()"));
+// Writes to what a file saves with the cells: polygons, image symbols, the
+// decimals shown, the chart.
+const QRegularExpression savedStateWrite(QStringLiteral(
+    R"(\b(landmarkpolygons|symbitmaps|symbitmapnames)\b\s*(\[[^\]]*\]\s*)?(=(?!=)|\.\s*(clear|push_back|emplace_back|)"
+    R"(assign|swap|resize|insert|erase)\s*\()|\bsetDecimalsShown\s*\(|\bchartFileLines\(\)\s*\.\s*read)"));
+const QRegularExpression reachesTable(QStringLiteral(R"(\b(MainGrid|GridModel|TmainData)\b)"));
+// What a match follows when it declares or defines the function rather than calls it.
+const QRegularExpression declared(QStringLiteral(R"((^|\s)(void|bool|int)\s*([\w:]+::)?$)"));
+// A line that starts a definition at file level, and its name.
+const QRegularExpression notDefinition(
+    QStringLiteral(R"(^(\s|#|//|/\*|\*|\{|\}|namespace\b|using\b|template\b|extern\b|public:|private:|protected:|$))"));
+const QRegularExpression className(QStringLiteral(R"(^(class|struct)\s+(\w+))"));
+const QRegularExpression functionName(QStringLiteral(R"(([\w:~]+)\s*\()"));
+
+bool writes(const QString &code, bool reaches)
+{
+    for (const QRegularExpression *re : {&mutatorCall, &savedStateWrite}) {
+        if (re == &mutatorCall && !reaches)
+            continue;
+        for (auto it = re->globalMatch(code); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!declared.match(code.left(m.capturedStart())).hasMatch())
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Writer> writersIn(const QString &file)
+{
+    const QString text = readFile(sourceRoot() + file);
+    const bool reaches = reachesTable.match(text).hasMatch();
+    std::vector<Writer> out;
+    Writer current{file, QString(), QString()};
+    bool writing = false;
+    const auto close = [&] {
+        if (writing)
+            out.push_back(current);
+        writing = false;
+    };
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
+        if (!notDefinition.match(line).hasMatch()) {
+            close();
+            const QRegularExpressionMatch c = className.match(line), f = functionName.match(line);
+            current = {file, c.hasMatch() ? c.captured(2) + QStringLiteral("::") : f.hasMatch() ? f.captured(1) : line,
+                       QString()};
+        }
+        current.body += line + QLatin1Char('\n');
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('*')))
+            continue;
+        if (!writing && writes(line.left(line.indexOf(QLatin1String("//"))), reaches)) {
+            writing = true;
+            current.line = n + 1;
+        }
+    }
+    close();
+    return out;
+}
+
+std::vector<Writer> everyWriter()
+{
+    std::vector<Writer> out;
+    const QString root = sourceRoot();
+    for (QDirIterator it(root + QStringLiteral("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const std::vector<Writer> found = writersIn(it.next().mid(root.size()));
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+std::set<QString> filesWithCases()
 {
     std::set<QString> listed;
     for (const WriteBack &w : writebacks())
         for (const char *s : w.sources)
             listed.insert(QString::fromLatin1(s));
-    // The mechanism itself.
-    const std::set<QString> mechanism = {"src/table/cellwrites.cpp", "src/table/cellwrites.h",
-                                         "src/table/gridmodel.cpp", "src/table/gridmodel.h",
-                                         "src/table/maindata.cpp",  "src/table/maindata.h",
-                                         "src/table/tablecommand.cpp"};
+    return listed;
+}
+
+bool alongside(const QString &file)
+{
+    return std::any_of(casesAlongside().begin(), casesAlongside().end(),
+                       [&](const QString &f) { return file.startsWith(f); });
+}
+
+// Each function that writes into the table, or into what a file saves with
+// it, is the mechanism, a reader of a new table, a command with a case
+// above, or one reviewed as immediate: a new write anywhere else fails here.
+TEST(WriteBacksAudit, EveryWriteIntoTheTableIsGuardedOrImmediate)
+{
+    const std::set<QString> cased = filesWithCases();
+    std::set<std::pair<QString, QString>> reviewed;
+    for (const Immediate &i : immediate())
+        reviewed.emplace(QString::fromLatin1(i.file), QString::fromLatin1(i.function));
+    const std::vector<Writer> writers = everyWriter();
+    // The scan sees the mechanism's own write: it reads the sources at all.
+    EXPECT_TRUE(std::any_of(writers.begin(), writers.end(), [](const Writer &w) {
+        return w.file == QLatin1String("src/table/cellwrites.cpp") && w.function == QLatin1String("CellWrites::apply");
+    }));
+    QStringList unchecked;
+    std::set<std::pair<QString, QString>> seen;
+    for (const Writer &w : writers) {
+        seen.emplace(w.file, w.function);
+        if (!mechanism().count(w.file) && !readers().count(w.file) && !cased.count(w.file) && !alongside(w.file) &&
+            !reviewed.count({w.file, w.function}))
+            unchecked << QStringLiteral("%1:%2 %3").arg(w.file).arg(w.line).arg(w.function);
+    }
+    EXPECT_TRUE(unchecked.isEmpty()) << "writes into the table without a case in WriteBacks: "
+                                     << unchecked.join(QStringLiteral(", ")).toStdString();
+
+    // The immediate ones: each still writes, and none waits between reading and writing.
+    const QRegularExpression wait(QStringLiteral(
+        R"(\b(confirm|ask|inputQuery|execDialog|exec|openFileName|saveFileName|chooseColor|processEvents|sleep)\s*\(|QEventLoop|BackgroundTask)"));
+    for (const Immediate &i : immediate()) {
+        const auto w = std::find_if(writers.begin(), writers.end(), [&](const Writer &x) {
+            return x.file == QLatin1String(i.file) && x.function == QLatin1String(i.function);
+        });
+        ASSERT_NE(w, writers.end()) << i.file << " " << i.function << " (" << i.why << ") writes nothing";
+        const QRegularExpressionMatch m = wait.match(w->body);
+        EXPECT_FALSE(m.hasMatch()) << i.file << " " << i.function << " waits (" << m.captured().toStdString()
+                                   << ") between reading and writing";
+    }
+}
+
+// Every source that writes results back through the guarded path, or checks
+// it itself, has its command in the list above: a new one cannot be left
+// out of the check.
+TEST(WriteBacksAudit, EveryGuardedWriteIsChecked)
+{
+    const std::set<QString> listed = filesWithCases();
     const QRegularExpression guarded(QStringLiteral("\\bCellWrites\\s*(\\w+\\s*)?[({]|changedSince\\(|\\.stamp\\(\\)"));
-    const QString root = QStringLiteral(VURN_SOURCE_DIR) + QStringLiteral("/");
+    const QString root = sourceRoot();
     QStringList missing;
     int found = 0;
     for (QDirIterator it(root + QStringLiteral("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString path = it.next(), file = path.mid(root.size());
-        if (mechanism.count(file) || !guarded.match(readFile(path)).hasMatch())
+        if (mechanism().count(file) || alongside(file) || !guarded.match(readFile(path)).hasMatch())
             continue;
         ++found;
         if (!listed.count(file))
@@ -325,6 +615,8 @@ TEST(WriteBacksAudit, EveryGuardedWriteIsChecked)
     EXPECT_TRUE(missing.isEmpty()) << "write back without a case in WriteBacks: "
                                    << missing.join(QStringLiteral(", ")).toStdString();
     EXPECT_GE(found, 8);
+    for (const QString &file : listed)
+        EXPECT_TRUE(QFileInfo::exists(root + file)) << file.toStdString();
 }
 
 } // namespace
