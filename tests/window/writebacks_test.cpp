@@ -53,7 +53,8 @@ struct WriteBack {
     int rows = 8;        // data rows selected from row 1
     bool readsData = true; // computes from the selected values
     std::function<void(TmainForm &)> begin = {}, finish = {};
-    int groupColumn = 0; // a column typed "Group", when the command reads one
+    int groupColumn = 0;      // a column typed "Group", when the command reads one
+    const char *answer = nullptr; // to the number or text the command asks for
 };
 
 void menu(TmainForm &m, const char *path) { m.menuAction(QString::fromUtf8(path))->trigger(); }
@@ -158,13 +159,15 @@ const std::vector<WriteBack> &writebacks()
              control<QComboBox>("replaceEdit")->setEditText(QStringLiteral("x"));
              click("replaceButton");
          }},
-        {"Fill", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {}, runs("Edit > Fill ...")},
+        {"Fill", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {}, runs("Edit > Fill ..."), 0, "2"},
         {"Insert rows", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {},
-         runs("Edit > Insert more rows ...")},
+         runs("Edit > Insert more rows ..."), 0, "2"},
+        {"Insert rows in the background", {"src/table/editcommands.cpp", "src/app/tablechangeUnit.cpp"}, Wait::Task,
+         2, 8, true, runs("Edit > Insert more rows ..."), {}, 0, "300000"},
         {"Sort", {"src/table/rearrangeCommands.cpp"}, Wait::Question, 2, 8, true, {},
          runs("Edit > Rearrange > Sort ascending")},
         {"Grouped columns to multivar", {"src/table/rearrangeCommands.cpp"}, Wait::Text, 2, 8, true, {},
-         runs("Edit > Rearrange > Grouped columns to multivar ...")},
+         runs("Edit > Rearrange > Grouped columns to multivar ..."), 0, "2"},
         {"Remove uninformative rows and columns", {"src/app/removenodataUnit.cpp"}, Wait::Question, 2, 8, true, {},
          [](TmainForm &m) {
              opens("Edit > Remove uninformative rows/columns ...",
@@ -278,10 +281,10 @@ TEST_P(WriteBacks, DroppedWhenTheTableChangesDuringTheWait)
         form().MainGrid.setCell(col(1), row(1), QStringLiteral("44"));
         form().undosavecell(col(1), row(1));
     }
-    // The number or text asked for is 2; each question is answered Yes: the
-    // sort's, and the command's.
-    if (w.wait == Wait::Text)
-        modal.pushText(QStringLiteral("2"));
+    // The number or text asked for first; each question is answered Yes:
+    // the sort's, and the command's.
+    if (w.answer)
+        modal.pushText(QString::fromLatin1(w.answer));
     for (int k = 0; k < 3; ++k)
         modal.pushText(QStringLiteral("Yes"));
     CellStore after;
