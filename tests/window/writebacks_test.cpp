@@ -6,6 +6,7 @@
 #include "../table/tabletest.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
+#include "files/importfileUnit.h"
 #include "drivetest.h"
 #include "platform/forms.h"
 #include "table/rearrangeCommands.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace writebacks_test {
@@ -394,6 +396,43 @@ TEST(TableState, GoesWithItsTable)
     platform::setUi(previous);
 }
 
+// The import dialog replaces the table only when Import is pressed: the
+// unsaved changes were settled when it opened, so edits made while it stood
+// open are asked about again, and kept when the user cancels.
+TEST(ImportWindow, AsksAgainForEditsMadeWhileItWasOpen)
+{
+    VurnWindows windows;
+    TmainForm &m = windows.main();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = dir.path() + QStringLiteral("/values.txt");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x y\n1 2\n3 4\n");
+    file.close();
+    platform::ScriptedModal modal;
+    platform::Modal *previous = platform::setUi(&modal);
+    m.dirtyflag = false;
+    m.openfile(text);
+    TimportfileForm *dialog = nullptr;
+    for (Tform *f : Tform::screenForms())
+        if (auto *d = dynamic_cast<TimportfileForm *>(f))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    m.MainGrid.setCell(col(1), row(1), QStringLiteral("9"));
+    m.undosavecell(col(1), row(1));
+    modal.pushText(QStringLiteral("Cancel"));
+    dialog->okButtonClick();
+    platform::setUi(previous);
+    ASSERT_FALSE(modal.prompts().empty());
+    EXPECT_TRUE(modal.prompts().back().text.contains(QLatin1String("unsaved changes")))
+        << modal.prompts().back().text.toStdString();
+    EXPECT_EQ(m.MainGrid.cell(col(1), row(1)), QStringLiteral("9"));
+    for (Tform *f : Tform::screenForms())
+        f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // ---- The audit: every write into the table, or into what a file saves
 // with it, is one of the kinds below ----
 
@@ -428,6 +467,14 @@ const QStringList &casesAlongside()
 {
     static const QStringList files = {"src/script/scriptdata.cpp", "src/landmarks/landlink", "src/strat/stratchart",
                                       "src/files/nativefile.cpp"};
+    return files;
+}
+
+// Guarded writes that do not drop but ask, with the test that checks each.
+const std::map<QString, const char *> &checkedElsewhere()
+{
+    static const std::map<QString, const char *> files = {
+        {"src/files/importfileUnit.cpp", "ImportWindow.AsksAgainForEditsMadeWhileItWasOpen"}};
     return files;
 }
 
@@ -609,7 +656,8 @@ TEST(WriteBacksAudit, EveryGuardedWriteIsChecked)
     for (QDirIterator it(root + QStringLiteral("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString path = it.next(), file = path.mid(root.size());
-        if (mechanism().count(file) || alongside(file) || !guarded.match(readFile(path)).hasMatch())
+        if (mechanism().count(file) || alongside(file) || checkedElsewhere().count(file) ||
+            !guarded.match(readFile(path)).hasMatch())
             continue;
         ++found;
         if (!listed.count(file))
