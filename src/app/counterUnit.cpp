@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -115,12 +114,15 @@ QString CounterTally::plusCaption(int i)
 int CounterTally::beepFrequency(int i) { return static_cast<int>(440.0 * std::pow(2.0, i / 12.0)); }
 
 // Only the counts that changed are written, so a cell that was never
-// counted keeps its text. The counts went on from the cells read: an edit of
-// the counted columns meanwhile drops them.
+// counted keeps its text, and an edit made meanwhile in it is kept. A count
+// goes on from the cell read: an edit in a column counted into meanwhile
+// drops the counts.
 void CounterTally::writeBack(TmainData &d) const
 {
-    std::vector<int> counted(size());
-    std::iota(counted.begin(), counted.end(), colstart_);
+    std::vector<int> counted;
+    for (int i = 0; i < size(); ++i)
+        if (counters_[i].count != counters_[i].start)
+            counted.push_back(colstart_ + i);
     if (const QString changed = d.changedSince(read_, counted); !changed.isEmpty()) {
         platform::showError(changed);
         return;

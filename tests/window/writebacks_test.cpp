@@ -668,6 +668,14 @@ TEST(WriteBacksAudit, EveryGuardedWriteIsChecked)
     EXPECT_GE(found, 8);
     for (const QString &file : listed)
         EXPECT_TRUE(QFileInfo::exists(root + file)) << file.toStdString();
+    // The tests named for the writes that ask rather than drop are there.
+    std::set<std::string> tests;
+    const testing::UnitTest &unit = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i)
+        for (int j = 0; j < unit.GetTestSuite(i)->total_test_count(); ++j)
+            tests.insert(std::string(unit.GetTestSuite(i)->name()) + "." + unit.GetTestSuite(i)->GetTestInfo(j)->name());
+    for (const auto &[file, test] : checkedElsewhere())
+        EXPECT_TRUE(tests.count(test)) << file.toStdString() << ": no test " << test;
 }
 
 } // namespace
