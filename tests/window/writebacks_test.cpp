@@ -478,18 +478,22 @@ const std::map<QString, const char *> &checkedElsewhere()
     return files;
 }
 
-// Functions that read the table and write it within one event, so that
-// nothing can change it in between: none of them waits (checked below); a
+// Functions that write without the guard, reviewed: each reads the table
+// and writes it within one event, so that nothing can change it in between,
+// or writes nothing read from it. None of them waits (checked below); a
 // question goes through confirmChange or askText, which drop the change
 // when the table changed while it was open.
-struct Immediate {
+struct Reviewed {
     const char *file, *function, *why;
 };
-const std::vector<Immediate> &immediate()
+const std::vector<Reviewed> &unguarded()
 {
-    static const std::vector<Immediate> list = {
+    static const std::vector<Reviewed> list = {
+        {"src/app/rowcolsymUnit.cpp", "openimage", "an image chosen for a symbol: nothing read from the table"},
+        {"src/app/rowcolsymUnit.cpp", "TrowcolsymForm::fillGrid", "the window's own list of groups"},
         {"src/app/window/mainUnit.cpp", "TmainForm::decimalComboChange", "the Decimals choice, set as it is made"},
         {"src/app/window/mainUnit.cpp", "TmainForm::setDecimalsShown", "the setter, showing the choice"},
+        {"src/table/editcommands.cpp", "buildInsertion", "the inserted cells, made in a copy of the table"},
         {"src/table/gridclipboard.cpp", "pasteCells", "the clipboard written at the selection"},
         {"src/table/gridclipboard.cpp", "repairRow", "a step of pasteCells"},
         {"src/table/gridclipboard.cpp", "repairColumn", "a step of pasteCells"},
@@ -501,12 +505,12 @@ const std::vector<Immediate> &immediate()
     return list;
 }
 
-// A function of the sources that writes into the table or into what a file
-// saves with it: where, and the text from its first line to the next
-// definition.
-struct Writer {
+// A definition at file level in the sources (a function, or a class with
+// its inline members): its name, its text up to the next definition, and
+// whether it writes into the table or into what a file saves with it.
+struct Definition {
     QString file, function, body;
-    int line = 0; // of its first write
+    int line = 0; // of its first write, 0 when it writes nothing
 };
 
 // Calls of the table's mutators (in files that reach the table), of the
@@ -543,50 +547,67 @@ bool writes(const QString &code, bool reaches)
     return false;
 }
 
-std::vector<Writer> writersIn(const QString &file)
+std::vector<Definition> definitionsIn(const QString &file)
 {
     const QString text = readFile(sourceRoot() + file);
     const bool reaches = reachesTable.match(text).hasMatch();
-    std::vector<Writer> out;
-    Writer current{file, QString(), QString()};
-    bool writing = false;
-    const auto close = [&] {
-        if (writing)
-            out.push_back(current);
-        writing = false;
-    };
+    std::vector<Definition> out(1, Definition{file, QString(), QString()});
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         const QString &line = lines[n];
         if (!notDefinition.match(line).hasMatch()) {
-            close();
             const QRegularExpressionMatch c = className.match(line), f = functionName.match(line);
-            current = {file, c.hasMatch() ? c.captured(2) + QStringLiteral("::") : f.hasMatch() ? f.captured(1) : line,
-                       QString()};
+            out.push_back({file, c.hasMatch() ? c.captured(2) + QStringLiteral("::") : f.hasMatch() ? f.captured(1) : line,
+                           QString()});
         }
+        Definition &current = out.back();
         current.body += line + QLatin1Char('\n');
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('*')))
             continue;
-        if (!writing && writes(line.left(line.indexOf(QLatin1String("//"))), reaches)) {
-            writing = true;
+        if (current.line == 0 && writes(line.left(line.indexOf(QLatin1String("//"))), reaches))
             current.line = n + 1;
-        }
     }
-    close();
     return out;
 }
 
-std::vector<Writer> everyWriter()
+std::vector<std::vector<Definition>> everyFile()
 {
-    std::vector<Writer> out;
+    std::vector<std::vector<Definition>> out;
     const QString root = sourceRoot();
     for (QDirIterator it(root + QStringLiteral("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const std::vector<Writer> found = writersIn(it.next().mid(root.size()));
-        out.insert(out.end(), found.begin(), found.end());
-    }
+         it.hasNext();)
+        out.push_back(definitionsIn(it.next().mid(root.size())));
     return out;
+}
+
+// The definitions of a file that write under the guard: those that check
+// the table themselves before they write (or ask through confirmChange or
+// askText, which do), and those called from them.
+std::set<QString> guardedIn(const std::vector<Definition> &file)
+{
+    static const QRegularExpression guard(
+        QStringLiteral(R"(\b(confirmChange|unchangedSince|changedSince|askText)\s*\(|\bCellWrites\b)"));
+    std::set<QString> guarded;
+    for (const Definition &d : file)
+        if (guard.match(d.body).hasMatch())
+            guarded.insert(d.function);
+    for (bool more = true; more;) {
+        more = false;
+        for (const Definition &d : file) {
+            const QString name = d.function.section(QStringLiteral("::"), -1);
+            if (guarded.count(d.function) || name.isEmpty())
+                continue;
+            const QRegularExpression call(QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(name)));
+            if (std::any_of(file.begin(), file.end(), [&](const Definition &g) {
+                    return &g != &d && guarded.count(g.function) && call.match(g.body).hasMatch();
+                })) {
+                guarded.insert(d.function);
+                more = true;
+            }
+        }
+    }
+    return guarded;
 }
 
 std::set<QString> filesWithCases()
@@ -605,40 +626,44 @@ bool alongside(const QString &file)
 }
 
 // Each function that writes into the table, or into what a file saves with
-// it, is the mechanism, a reader of a new table, a command with a case
-// above, or one reviewed as immediate: a new write anywhere else fails here.
-TEST(WriteBacksAudit, EveryWriteIntoTheTableIsGuardedOrImmediate)
+// it, is the mechanism, a reader of a new table, one reviewed below, or in a
+// file whose command has a case above and under the guard there: a new
+// write anywhere else fails here.
+TEST(WriteBacksAudit, EveryWriteIntoTheTableIsGuardedOrReviewed)
 {
     const std::set<QString> cased = filesWithCases();
     std::set<std::pair<QString, QString>> reviewed;
-    for (const Immediate &i : immediate())
-        reviewed.emplace(QString::fromLatin1(i.file), QString::fromLatin1(i.function));
-    const std::vector<Writer> writers = everyWriter();
-    // The scan sees the mechanism's own write: it reads the sources at all.
-    EXPECT_TRUE(std::any_of(writers.begin(), writers.end(), [](const Writer &w) {
-        return w.file == QLatin1String("src/table/cellwrites.cpp") && w.function == QLatin1String("CellWrites::apply");
-    }));
+    for (const Reviewed &r : unguarded())
+        reviewed.emplace(QString::fromLatin1(r.file), QString::fromLatin1(r.function));
+    const std::vector<std::vector<Definition>> files = everyFile();
+    std::map<std::pair<QString, QString>, const Definition *> writers;
     QStringList unchecked;
-    std::set<std::pair<QString, QString>> seen;
-    for (const Writer &w : writers) {
-        seen.emplace(w.file, w.function);
-        if (!mechanism().count(w.file) && !readers().count(w.file) && !cased.count(w.file) && !alongside(w.file) &&
-            !reviewed.count({w.file, w.function}))
-            unchecked << QStringLiteral("%1:%2 %3").arg(w.file).arg(w.line).arg(w.function);
+    for (const std::vector<Definition> &file : files) {
+        const QString &name = file.front().file;
+        if (mechanism().count(name) || readers().count(name) || alongside(name))
+            continue;
+        const std::set<QString> guarded = cased.count(name) ? guardedIn(file) : std::set<QString>{};
+        for (const Definition &d : file) {
+            if (d.line == 0)
+                continue;
+            writers[{d.file, d.function}] = &d;
+            if (!guarded.count(d.function) && !reviewed.count({d.file, d.function}))
+                unchecked << QStringLiteral("%1:%2 %3").arg(d.file).arg(d.line).arg(d.function);
+        }
     }
-    EXPECT_TRUE(unchecked.isEmpty()) << "writes into the table without a case in WriteBacks: "
+    // The scan sees writes at all: the transforms' own.
+    EXPECT_TRUE(writers.count({QStringLiteral("src/table/transformCommands.cpp"), QStringLiteral("transformRows")}));
+    EXPECT_TRUE(unchecked.isEmpty()) << "writes into the table outside the guard, or without a case in WriteBacks: "
                                      << unchecked.join(QStringLiteral(", ")).toStdString();
 
-    // The immediate ones: each still writes, and none waits between reading and writing.
+    // The reviewed ones: each still writes, and none waits between reading and writing.
     const QRegularExpression wait(QStringLiteral(
         R"(\b(confirm|ask|inputQuery|execDialog|exec|openFileName|saveFileName|chooseColor|processEvents|sleep)\s*\(|QEventLoop|BackgroundTask)"));
-    for (const Immediate &i : immediate()) {
-        const auto w = std::find_if(writers.begin(), writers.end(), [&](const Writer &x) {
-            return x.file == QLatin1String(i.file) && x.function == QLatin1String(i.function);
-        });
-        ASSERT_NE(w, writers.end()) << i.file << " " << i.function << " (" << i.why << ") writes nothing";
-        const QRegularExpressionMatch m = wait.match(w->body);
-        EXPECT_FALSE(m.hasMatch()) << i.file << " " << i.function << " waits (" << m.captured().toStdString()
+    for (const Reviewed &r : unguarded()) {
+        const auto w = writers.find({QString::fromLatin1(r.file), QString::fromLatin1(r.function)});
+        ASSERT_NE(w, writers.end()) << r.file << " " << r.function << " (" << r.why << ") writes nothing";
+        const QRegularExpressionMatch m = wait.match(w->second->body);
+        EXPECT_FALSE(m.hasMatch()) << r.file << " " << r.function << " waits (" << m.captured().toStdString()
                                    << ") between reading and writing";
     }
 }
