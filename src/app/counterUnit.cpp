@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -113,10 +114,16 @@ QString CounterTally::plusCaption(int i)
 int CounterTally::beepFrequency(int i) { return static_cast<int>(440.0 * std::pow(2.0, i / 12.0)); }
 
 // Only the counts that changed are written, so a cell that was never
-// counted keeps its text, and an edit made meanwhile in it is kept.
+// counted keeps its text, and an edit made meanwhile in it is kept. A count
+// goes on from the cell read: an edit in a column counted into meanwhile
+// drops the counts.
 void CounterTally::writeBack(TmainData &d) const
 {
-    if (const QString changed = d.changedSince(read_, {}); !changed.isEmpty()) {
+    std::vector<int> counted;
+    for (int i = 0; i < size(); ++i)
+        if (counters_[i].count != counters_[i].start)
+            counted.push_back(colstart_ + i);
+    if (const QString changed = d.changedSince(read_, counted); !changed.isEmpty()) {
         platform::showError(changed);
         return;
     }

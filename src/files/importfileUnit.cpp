@@ -65,6 +65,8 @@ void TimportfileForm::execute(const QString &fname, const QString &notice)
         return;
     }
     filename = fname;
+    if (mainForm)
+        settled_ = mainForm->stamp();
     slist = platform::decodeToUtf8(bytes);
     const TfileData::ImportLayout guess = TfileData::guessImportLayout(slist);
     tabRadio->setChecked(guess.sep == TfileData::Separator::Tab);
@@ -97,8 +99,13 @@ void TimportfileForm::showWhatTheChoicesRead()
 
 void TimportfileForm::okButtonClick()
 {
-    // A refused import keeps the dialog open for other choices.
+    // A refused import keeps the dialog open for other choices. The table
+    // may have been edited, or another opened, while the dialog was open:
+    // its unsaved changes are not dropped unasked.
     auto *data = dynamic_cast<TfileData *>(mainForm);
+    if (data && !data->changedSince(settled_).isEmpty() &&
+        !data->settleUnsavedChanges(QStringLiteral("opening another file")))
+        return;
     if (data && !data->importtext(slist, layout.firstcol(), layout.firstrow(), separator(), filename))
         return;
     close();

@@ -35,6 +35,9 @@ public:
     void cancelButtonClick();
 
 private:
+    // The table as it was when its unsaved changes were settled, before the
+    // dialog opened: changes made since are settled again before Import.
+    TableStamp settled_;
     TfileData::Separator separator() const;
     // The count of cells read as missing under the choices made, and a
     // notice when the separator seems wrong.

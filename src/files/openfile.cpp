@@ -103,8 +103,9 @@ QString extensionOf(const QString &fname)
 class TableBackup {
 public:
     explicit TableBackup(const TmainData &d)
-        : grid_(d.MainGrid), table_(d.tableIdentity()),
-          rowAttrib_(d.rowAttributesShown()), colAttrib_(d.colAttributesShown())
+        : grid_(d.MainGrid), table_(d.tableIdentity()), rowAttrib_(d.rowAttributesShown()),
+          colAttrib_(d.colAttributesShown()), decimals_(d.decimalsShown()), polygons_(d.landmarkpolygons),
+          images_(d.symbitmaps), imageNames_(d.symbitmapnames)
     {
     }
     void restore(TmainData &d) const
@@ -114,12 +115,20 @@ public:
         // Setting the attribute views also tells the grid's view to redraw.
         d.setRowAttributesShown(rowAttrib_);
         d.setColAttributesShown(colAttrib_);
+        d.setDecimalsShown(decimals_);
+        d.landmarkpolygons = polygons_;
+        d.symbitmaps = images_;
+        d.symbitmapnames = imageNames_;
     }
 
 private:
     GridModel grid_;
     std::uint64_t table_;
     bool rowAttrib_, colAttrib_;
+    int decimals_;
+    std::vector<std::vector<int>> polygons_;
+    platform::SymbolImages images_;
+    std::array<QString, 9> imageNames_;
 };
 
 bool isColumnType(std::string_view t)

@@ -11,10 +11,10 @@
 namespace {
 
 // Asks for a count; false (after the conversion message) when it is not a whole number.
-bool askCount(const QString &caption, const QString &prompt, int &count)
+bool askCount(const TmainData &d, const QString &caption, const QString &prompt, int &count)
 {
     QString text = QStringLiteral("1");
-    if (!askText(caption, prompt, text))
+    if (!askText(d, caption, prompt, text))
         return false;
     return platform::readinteger(text, count);
 }
@@ -82,6 +82,7 @@ std::optional<Insertion> planInsertion(const TmainData &d, bool rows, int count)
     plan.rows = rows;
     plan.count = count;
     plan.before = g.snapshot();
+    plan.read = d.stamp();
     const long long newrows = g.rowCount() + (rows ? count : 0LL), newcols = g.colCount() + (rows ? 0LL : count);
     if (newrows > MaxTableLines || newcols > MaxTableLines) {
         platform::showError(QStringLiteral("The table would become too large"));
@@ -144,10 +145,8 @@ std::optional<CellStore> buildInsertion(const Insertion &plan, const std::functi
 bool adoptInsertion(TmainData &d, const Insertion &plan, CellStore cells)
 {
     GridModel &g = d.MainGrid;
-    if (!g.snapshot().sameCells(plan.before)) {
-        platform::showError(QStringLiteral("The table has changed: the insertion was not made"));
+    if (!unchangedSince(d, plan.read))
         return false;
-    }
     {
         GridUpdate update(g);
         if (plan.rows)
@@ -162,7 +161,7 @@ bool adoptInsertion(TmainData &d, const Insertion &plan, CellStore cells)
 void insertRowsCommand(TmainData &d, const SlowInsertion &slow)
 {
     int count = 0;
-    if (askCount(QStringLiteral("Insert more rows"), QStringLiteral("Number of rows:"), count))
+    if (askCount(d, QStringLiteral("Insert more rows"), QStringLiteral("Number of rows:"), count))
         insert(d, true, count, slow);
 }
 
@@ -173,7 +172,7 @@ void insertRows(TmainData &d, int count) { insert(d, true, count, {}); }
 void insertColumnsCommand(TmainData &d, const SlowInsertion &slow)
 {
     int count = 0;
-    if (askCount(QStringLiteral("Insert more columns"), QStringLiteral("Number of columns:"), count))
+    if (askCount(d, QStringLiteral("Insert more columns"), QStringLiteral("Number of columns:"), count))
         insert(d, false, count, slow);
 }
 
@@ -208,7 +207,7 @@ void removeSelected(TmainData &d)
 void fillCommand(TmainData &d)
 {
     QString value;
-    if (askText(QStringLiteral("Fill selected area"), QStringLiteral("Value:"), value))
+    if (askText(d, QStringLiteral("Fill selected area"), QStringLiteral("Value:"), value))
         fillSelection(d, value);
 }
 

@@ -3,6 +3,7 @@
 // insert rows and columns, remove, fill. The "...Command" functions ask for
 // their input through the modal interface and then do the work.
 
+#include "numlib/records.h"
 #include "platform/cellstore.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ struct Insertion {
     int at = 0, count = 0;
     QString colour, symbol; // of the new rows
     CellStore before;       // the table's cells when planned
+    TableStamp read;        // the table and the moment they were read
     double cells = 0;       // the cells it writes, which its time follows
 };
 

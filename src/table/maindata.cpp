@@ -181,6 +181,12 @@ void TmainData::initializeGrid()
     g.selectCell(FirstDataCol, FirstDataRow);
     g.setFocusCell(FirstDataCol, FirstDataRow);
     g.endUpdate();
+    // What a file keeps with its cells belongs to the table they replace:
+    // another table must not be saved with it.
+    landmarkpolygons.clear();
+    symbitmaps = {};
+    symbitmapnames = {};
+    setDecimalsShown(-1);
 }
 
 void TmainData::setRowAttributesShown(bool shown)

@@ -93,7 +93,8 @@ public:
 
     // Messages of the data side go to the modal interface.
     // Table layout and reading.
-    // An empty table, another one for stamp().
+    // An empty table, another one for stamp(), without the polygons, image
+    // symbols and decimals of the one before.
     void initializeGrid();
     static void changecommas(QString &s);
     static QString validsymbol(const QString &s);

@@ -38,10 +38,10 @@ void resizeTable(GridModel &g, int rows, int cols)
 
 // Asks for the group size of the grouping commands: a whole number of at
 // least 1, or false (silently) for anything else.
-bool askGroupSize(const QString &caption, const QString &prompt, int &size)
+bool askGroupSize(const TmainData &d, const QString &caption, const QString &prompt, int &size)
 {
     QString text;
-    return askText(caption, prompt, text) && platform::toInteger(text, size) && size >= 1;
+    return askText(d, caption, prompt, text) && platform::toInteger(text, size) && size >= 1;
 }
 
 // ---- Categories of the two category-pair commands ----
@@ -248,7 +248,7 @@ void foldGroups(TmainData &d, int k, bool groupsOfColumns)
 void groupedColumnsToMultivarCommand(TmainData &d)
 {
     int perGroup = 0;
-    if (askGroupSize(QStringLiteral("Enter number of columns per group"), QStringLiteral("Cols/group:"), perGroup))
+    if (askGroupSize(d, QStringLiteral("Enter number of columns per group"), QStringLiteral("Cols/group:"), perGroup))
         groupedColumnsToMultivar(d, perGroup);
 }
 
@@ -257,7 +257,7 @@ void groupedColumnsToMultivar(TmainData &d, int perGroup) { foldGroups(d, perGro
 void groupedRowsToMultivarCommand(TmainData &d)
 {
     int perGroup = 0;
-    if (askGroupSize(QStringLiteral("Enter number of rows per group"), QStringLiteral("Rows/group:"), perGroup))
+    if (askGroupSize(d, QStringLiteral("Enter number of rows per group"), QStringLiteral("Rows/group:"), perGroup))
         groupedRowsToMultivar(d, perGroup);
 }
 

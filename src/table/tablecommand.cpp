@@ -27,9 +27,12 @@ bool confirmChange(const TmainData &d, const QStringList &losses, long long rows
     // only if nothing changed the table while the question was open (a
     // task's result written meanwhile).
     const TableStamp asked = d.stamp();
-    if (!platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No))
-        return false;
-    if (const QString changed = d.changedSince(asked); !changed.isEmpty()) {
+    return platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No) && unchangedSince(d, asked);
+}
+
+bool unchangedSince(const TmainData &d, const TableStamp &read)
+{
+    if (const QString changed = d.changedSince(read); !changed.isEmpty()) {
         platform::showError(changed);
         return false;
     }
@@ -103,10 +106,11 @@ bool tableSizeAllowed(long long rows, long long cols)
     return false;
 }
 
-bool askText(const QString &caption, const QString &prompt, QString &text)
+bool askText(const TmainData &d, const QString &caption, const QString &prompt, QString &text)
 {
+    const TableStamp asked = d.stamp();
     QString value = text;
-    if (!platform::ui().inputQuery(caption, prompt, value) || value.isEmpty())
+    if (!platform::ui().inputQuery(caption, prompt, value) || value.isEmpty() || !unchangedSince(d, asked))
         return false;
     text = value;
     return true;

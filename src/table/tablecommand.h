@@ -3,6 +3,7 @@
 // update bracket, the end of a change (unsaved flag and one undo state),
 // default attributes of new rows and columns, and the counts they ask for.
 
+#include "numlib/records.h"
 #include "table/gridmodel.h"
 
 #include <QString>
@@ -63,8 +64,15 @@ constexpr long long MaxTableLines = 100'000'000;
 bool tableSizeFits(long long rows, long long cols);
 bool tableSizeAllowed(long long rows, long long cols);
 
-// An input query whose text counts only when closed with OK and not empty.
-bool askText(const QString &caption, const QString &prompt, QString &text);
+// An input query whose text counts only when closed with OK and not empty,
+// and only while the table is as it was when asked: a table changed while
+// the query was open (another file opened, a result written meanwhile) is
+// not changed further; says so and returns false.
+bool askText(const TmainData &d, const QString &caption, const QString &prompt, QString &text);
+
+// Whether the table is as it was at `read`: not replaced, no cell written or
+// moved. Otherwise says why nothing is written and returns false.
+bool unchangedSince(const TmainData &d, const TableStamp &read);
 
 // A block of cell texts copied out of the table, addressed by the cells'
 // own (column, row).

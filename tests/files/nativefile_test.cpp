@@ -174,7 +174,7 @@ TEST(NativeFile, ReaderFillsTheResetTable)
     EXPECT_EQ(g.colWidth(5), 80) << "a malformed width is skipped";
     EXPECT_EQ(g.colWidth(6), 110);
     EXPECT_TRUE(d.symbitmapnames[4].isEmpty());
-    EXPECT_EQ(d.landmarkpolygons, (std::vector<std::vector<int>>{{9}})) << "no polygon line: polygons kept";
+    EXPECT_TRUE(d.landmarkpolygons.empty()) << "no polygon line: the polygons of the table before are gone";
     EXPECT_TRUE(chartFileLines().lines(d).isEmpty()) << "a panel line without a chart line is ignored";
 }
 

@@ -176,7 +176,8 @@ TEST(EditCommands, AnInsertionBuiltApartStopsOrMeetsAChangedTable)
 
     d.MainGrid.setCell(col(1), row(1), QStringLiteral("7"));
     EXPECT_FALSE(adoptInsertion(d, *plan, *cells));
-    EXPECT_EQ(messages().back(), "The table has changed: the insertion was not made");
+    EXPECT_EQ(messages().back(), "The cells read were changed (an edit, a rearrangement or an undo) before their "
+                                 "result was written: nothing was written");
     EXPECT_EQ(d.MainGrid.rowCount(), 102);
 }
 

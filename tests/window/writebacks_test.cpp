@@ -6,6 +6,7 @@
 #include "../table/tabletest.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
+#include "files/importfileUnit.h"
 #include "drivetest.h"
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -20,6 +21,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +32,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace writebacks_test {
@@ -40,8 +45,10 @@ namespace {
 // When the command waits: on its task (started by begin, ended by letting
 // the task hand back), with its window open (ended by finish), at the
 // question it asks before it writes (the change comes while it is open), or
-// while it lets events pass as it runs (the change comes at the first).
-enum class Wait { Task, Window, Question, Events };
+// while it lets events pass as it runs (the change comes at the first), or
+// at the number or text it asks for (the same, on a table small enough to
+// undo).
+enum class Wait { Task, Window, Question, Events, Text };
 
 struct WriteBack {
     const char *name;
@@ -52,6 +59,8 @@ struct WriteBack {
     int rows = 8;        // data rows selected from row 1
     bool readsData = true; // computes from the selected values
     std::function<void(TmainForm &)> begin = {}, finish = {};
+    int groupColumn = 0;      // a column typed "Group", when the command reads one
+    const char *answer = nullptr; // to the number or text the command asks for
     // Keeps writing into its own table through edits, rearrangements and
     // undos (they are the user's sequence with it): only another table
     // stops it.
@@ -138,7 +147,9 @@ const std::vector<WriteBack> &writebacks()
          clicks("computeButton")},
         {"Row colors and symbols", {"src/app/rowcolsymUnit.cpp"}, Wait::Window, 2, 8, false,
          opens("Edit > Row colors/symbols ..."), clicks("autocolorButton")},
-        {"Counter", {"src/app/counterUnit.cpp"}, Wait::Window, 2, 1, false,
+        {"Row colors on its group column", {"src/app/rowcolsymUnit.cpp"}, Wait::Window, 2, 8, true,
+         opens("Edit > Row colors/symbols ..."), clicks("autosymbolButton"), 1},
+        {"Counter", {"src/app/counterUnit.cpp"}, Wait::Window, 2, 1, true,
          [](TmainForm &m) {
              opens("Edit > Counter ...")(m);
              QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("1"));
@@ -154,7 +165,7 @@ const std::vector<WriteBack> &writebacks()
              control<QLineEdit>("Edit1")->setText(QStringLiteral("x*2"));
              click("computeButton");
          }},
-        {"Log", {}, Wait::Question, 2, 8, true, {}, runs("Transform > Log")},
+        {"Log", {"src/table/transformCommands.cpp"}, Wait::Question, 2, 8, true, {}, runs("Transform > Log")},
         {"Subtract mean", {}, Wait::Question, 2, 8, true, {}, runs("Transform > Subtract mean")},
         {"Remove trend", {}, Wait::Question, 2, 8, true, {}, runs("Transform > Remove trend")},
         {"Convert to ranks", {}, Wait::Question, 2, 8, true, {}, runs("Transform > Convert to ranks")},
@@ -162,7 +173,7 @@ const std::vector<WriteBack> &writebacks()
         {"Row normalize length", {}, Wait::Question, 3, 8, true, {}, runs("Transform > Row normalize length")},
         {"Bookstein fitting", {}, Wait::Question, 6, 8, true, {}, runs("Transform > Landmarks > Bookstein fitting (2D)")},
         {"Script", {"src/script/scriptdata.cpp", "src/script/scriptUnit.cpp"}, Wait::Events, 2, 8, true, runScript,
-         {}, true},
+         {}, 0, nullptr, true},
         {"Landmark links", {"src/landmarks/landlink3dUnit.cpp"}, Wait::Window, 6, 8, false,
          [](TmainForm &m) {
              opens("Geometry > Landmarks (2D) > Edit landmark lines/polygons")(m);
@@ -170,7 +181,29 @@ const std::vector<WriteBack> &writebacks()
              for (const char *landmark : {"1", "2", "3"})
                  control<QComboBox>("addpointCombo")->setCurrentText(QLatin1String(landmark));
          },
-         clicks("closeButton"), true},
+         clicks("closeButton"), 0, nullptr, true},
+        {"Replace", {"src/table/findreplace.cpp", "src/app/findreplaceUnit.cpp"}, Wait::Question, 2, 8, true, {},
+         [](TmainForm &m) {
+             menu(m, "Edit > Replace ...");
+             control<QComboBox>("findEdit")->setEditText(QStringLiteral("1"));
+             control<QComboBox>("replaceEdit")->setEditText(QStringLiteral("x"));
+             click("replaceButton");
+         }},
+        {"Fill", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {}, runs("Edit > Fill ..."), 0, "2"},
+        {"Insert rows", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {},
+         runs("Edit > Insert more rows ..."), 0, "2"},
+        {"Insert rows in the background", {"src/table/editcommands.cpp", "src/app/tablechangeUnit.cpp"}, Wait::Task,
+         2, 8, true, runs("Edit > Insert more rows ..."), {}, 0, "300000"},
+        {"Sort", {"src/table/rearrangeCommands.cpp"}, Wait::Question, 2, 8, true, {},
+         runs("Edit > Rearrange > Sort ascending")},
+        {"Grouped columns to multivar", {"src/table/rearrangeCommands.cpp"}, Wait::Text, 2, 8, true, {},
+         runs("Edit > Rearrange > Grouped columns to multivar ..."), 0, "2"},
+        {"Remove uninformative rows and columns", {"src/app/removenodataUnit.cpp"}, Wait::Question, 2, 8, true, {},
+         [](TmainForm &m) {
+             opens("Edit > Remove uninformative rows/columns ...",
+                   [] { control<QCheckBox>("allmissrowCheck")->setChecked(true); })(m);
+             click("computeButton");
+         }},
     };
     return list;
 }
@@ -190,7 +223,8 @@ const char *changeName(Change c)
     return "";
 }
 
-// Runs an action at the first question asked, before it is answered.
+// Runs an action at the first question asked (a choice or a text), before
+// it is answered.
 class ChangingModal : public platform::ScriptedModal {
 public:
     std::function<void()> atQuestion;
@@ -200,6 +234,12 @@ public:
         if (atQuestion && buttons != static_cast<int>(platform::Button::OK))
             std::exchange(atQuestion, {})();
         return ScriptedModal::ask(text, kind, buttons, defaultButton);
+    }
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override
+    {
+        if (atQuestion)
+            std::exchange(atQuestion, {})();
+        return ScriptedModal::inputQuery(caption, prompt, value);
     }
 };
 
@@ -220,6 +260,11 @@ protected:
         for (int i = 1; i <= 8; ++i)
             for (int j = 1; j <= 6; ++j)
                 tabletest::put(form(), j, i, QByteArray::number(i * 7 + j * j * 3 + (i * j) % 5 + 1).constData());
+        if (w.groupColumn > 0) { // two rows to a group
+            form().MainGrid.setCell(col(w.groupColumn), 1, QStringLiteral("Group"));
+            for (int i = 1; i <= 8; ++i)
+                tabletest::put(form(), w.groupColumn, i, QByteArray::number((i + 1) / 2).constData());
+        }
         if (w.wait == Wait::Question) {
             lengthenTo(form().MainGrid, row(1001) + 1);
             tabletest::put(form(), 8, 1001, "1");
@@ -266,7 +311,10 @@ TEST_P(WriteBacks, DroppedWhenTheTableChangesDuringTheWait)
         form().MainGrid.setCell(col(1), row(1), QStringLiteral("44"));
         form().undosavecell(col(1), row(1));
     }
-    // Each question is answered Yes: the sort's, and the command's.
+    // The number or text asked for first; each question is answered Yes:
+    // the sort's, and the command's.
+    if (w.answer)
+        modal.pushText(QString::fromLatin1(w.answer));
     for (int k = 0; k < 3; ++k)
         modal.pushText(QStringLiteral("Yes"));
     CellStore after;
@@ -279,7 +327,8 @@ TEST_P(WriteBacks, DroppedWhenTheTableChangesDuringTheWait)
         rowsAfter = form().MainGrid.rowCount();
         colsAfter = form().MainGrid.colCount();
     };
-    if (w.wait == Wait::Question)
+    const bool asks = w.wait == Wait::Question || w.wait == Wait::Text;
+    if (asks)
         modal.atQuestion = changeNow;
     std::function<void()> atEvents = changeNow;
     if (w.wait == Wait::Events)
@@ -340,28 +389,331 @@ std::string caseName(const testing::TestParamInfo<std::tuple<size_t, Change>> &i
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WriteBacks, testing::ValuesIn(cases()), caseName);
 
-// Every source that writes results back through the guarded path, or checks
-// it itself, has its command in the list above: a new one cannot be left
-// out of the check.
-TEST(WriteBacksAudit, EveryGuardedWriteIsChecked)
+// What a file saves besides the cells (the landmark polygons, the image
+// symbols, the decimals shown) belongs to its table: another file opened or
+// a new table starts without it, so that saving it does not carry it over;
+// a file that could not be read leaves it with the table that stays.
+TEST(TableState, GoesWithItsTable)
+{
+    VurnWindows windows;
+    TmainForm &m = windows.main();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = writeColumnsTable(dir.path(), {"Depth"}, {{"1"}, {"2"}});
+    const QString noise = dir.path() + QStringLiteral("/noise.bin");
+    QFile bin(noise);
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(QByteArray("\x00\x01\x02\xff\xfe\x00\x03", 7).repeated(64));
+    bin.close();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString png = dir.path() + QStringLiteral("/symbol.png");
+    ASSERT_TRUE(image.save(png));
+    platform::ScriptedModal modal;
+    platform::Modal *previous = platform::setUi(&modal);
+    const auto give = [&] {
+        m.landmarkpolygons = {{1, 2, 3, 4}};
+        m.symbitmaps[1] = image;
+        m.symbitmapnames[1] = png;
+        m.setDecimalsShown(2);
+        m.dirtyflag = false;
+    };
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "another file opened" : "a new table");
+        give();
+        if (opened)
+            m.openfile(other);
+        else
+            m.MenuNewClick();
+        EXPECT_TRUE(m.landmarkpolygons.empty());
+        EXPECT_TRUE(m.symbitmaps[1].isNull());
+        EXPECT_TRUE(m.symbitmapnames[1].isEmpty());
+        EXPECT_EQ(m.decimalsShown(), -1);
+    }
+    give();
+    m.openfile(noise);
+    EXPECT_FALSE(modal.messages().isEmpty()) << "the file was read";
+    EXPECT_EQ(m.landmarkpolygons, (std::vector<std::vector<int>>{{1, 2, 3, 4}}));
+    EXPECT_FALSE(m.symbitmaps[1].isNull());
+    EXPECT_EQ(m.symbitmapnames[1], png);
+    EXPECT_EQ(m.decimalsShown(), 2);
+    platform::setUi(previous);
+}
+
+// The import dialog replaces the table only when Import is pressed: the
+// unsaved changes were settled when it opened, so edits made while it stood
+// open are asked about again, and kept when the user cancels.
+TEST(ImportWindow, AsksAgainForEditsMadeWhileItWasOpen)
+{
+    VurnWindows windows;
+    TmainForm &m = windows.main();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = dir.path() + QStringLiteral("/values.txt");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x y\n1 2\n3 4\n");
+    file.close();
+    platform::ScriptedModal modal;
+    platform::Modal *previous = platform::setUi(&modal);
+    m.dirtyflag = false;
+    m.openfile(text);
+    TimportfileForm *dialog = nullptr;
+    for (Tform *f : Tform::screenForms())
+        if (auto *d = dynamic_cast<TimportfileForm *>(f))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    m.MainGrid.setCell(col(1), row(1), QStringLiteral("9"));
+    m.undosavecell(col(1), row(1));
+    modal.pushText(QStringLiteral("Cancel"));
+    dialog->okButtonClick();
+    platform::setUi(previous);
+    ASSERT_FALSE(modal.prompts().empty());
+    EXPECT_TRUE(modal.prompts().back().text.contains(QLatin1String("unsaved changes")))
+        << modal.prompts().back().text.toStdString();
+    EXPECT_EQ(m.MainGrid.cell(col(1), row(1)), QStringLiteral("9"));
+    for (Tform *f : Tform::screenForms())
+        f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---- The audit: every write into the table, or into what a file saves
+// with it, is one of the kinds below ----
+
+QString sourceRoot() { return QStringLiteral(VURN_SOURCE_DIR) + QStringLiteral("/"); }
+
+// The mechanism itself: the table, the guarded write, undo, the new table.
+const std::set<QString> &mechanism()
+{
+    static const std::set<QString> files = {
+        "src/table/cellwrites.cpp", "src/table/cellwrites.h", "src/table/gridmodel.cpp",    "src/table/gridmodel.h",
+        "src/table/maindata.cpp",   "src/table/maindata.h",   "src/table/tablecommand.cpp", "src/table/tablecommand.h"};
+    return files;
+}
+
+// Readers that build a new table from a file: they write before the table
+// is handed over (a new identity for stamp()), so no window has read it yet.
+const std::set<QString> &readers()
+{
+    static const std::set<QString> files = {
+        "src/files/arlequinfile.cpp", "src/files/bgdatumfile.cpp", "src/files/excelfile.cpp",
+        "src/files/exchangefile.cpp", "src/files/fastafile.cpp",   "src/files/nativefile.cpp",
+        "src/files/nexusfile.cpp",    "src/files/ntsysfile.cpp",   "src/files/oldnativefile.cpp",
+        "src/files/openfile.cpp",     "src/files/rascfile.cpp",    "src/files/textexchange.cpp",
+        "src/files/tpsfile.cpp"};
+    return files;
+}
+
+// Guarded writes that do not drop in the way the cases above see (they ask,
+// or leave with their table what belongs to it), with the test that checks each.
+const std::map<QString, const char *> &checkedElsewhere()
+{
+    static const std::map<QString, const char *> files = {
+        {"src/files/importfileUnit.cpp", "ImportWindow.AsksAgainForEditsMadeWhileItWasOpen"},
+        {"src/strat/stratchartUnit.cpp", "StratChartWindow.TheChartStaysWithItsTable"},
+        {"src/files/chartlines.cpp", "StratChartWindow.TheChartStaysWithItsTable"}};
+    return files;
+}
+
+// Functions that write without the guard, reviewed: each reads the table
+// and writes it within one event, so that nothing can change it in between,
+// or writes nothing read from it. None of them waits (checked below); a
+// question goes through confirmChange or askText, which drop the change
+// when the table changed while it was open.
+struct Reviewed {
+    const char *file, *function, *why;
+};
+const std::vector<Reviewed> &unguarded()
+{
+    static const std::vector<Reviewed> list = {
+        {"src/app/rowcolsymUnit.cpp", "openimage", "an image chosen for a symbol: nothing read from the table"},
+        {"src/app/rowcolsymUnit.cpp", "TrowcolsymForm::fillGrid", "the window's own list of groups"},
+        {"src/app/window/mainUnit.cpp", "TmainForm::decimalComboChange", "the Decimals choice, set as it is made"},
+        {"src/app/window/mainUnit.cpp", "TmainForm::setDecimalsShown", "the setter, showing the choice"},
+        {"src/table/editcommands.cpp", "buildInsertion", "the inserted cells, made in a copy of the table"},
+        {"src/table/gridclipboard.cpp", "pasteCells", "the clipboard written at the selection"},
+        {"src/table/gridclipboard.cpp", "repairRow", "a step of pasteCells"},
+        {"src/table/gridclipboard.cpp", "repairColumn", "a step of pasteCells"},
+        {"src/table/gridclipboard.cpp", "clearSelectedCells", "Clear and Cut, on the selection"},
+        {"src/table/gridevents.cpp", "MainGridCellEditDone", "a cell edit, written as its editor closes"},
+        {"src/table/gridevents.cpp", "MainGridBeforeColumnDrop", "a column dragged, moved as it is dropped"},
+        {"src/table/gridevents.cpp", "moveRowByDrag", "a row dragged, moved as it is dropped"},
+    };
+    return list;
+}
+
+// A definition at file level in the sources (a function, or a class with
+// its inline members): its name, its text up to the next definition, and
+// whether it writes into the table or into what a file saves with it.
+struct Definition {
+    QString file, function, body;
+    int line = 0; // of its first write, 0 when it writes nothing
+};
+
+// Calls of the table's mutators (in files that reach the table), of the
+// helpers that write its cells, and a table assigned whole.
+const QRegularExpression mutatorCall(QStringLiteral(
+    R"((\.|->)\s*(setCell|insertRows|removeRows|insertCols|removeCols|permuteRows|removeRowList|adoptInsertedRows|)"
+    R"(adoptInsertedCols|setRowCount|setColCount|restoreCells|resizeForParallelFill|setGiven)\s*\(|)"
+    R"(\bMainGrid\s*=(?!=)|\b(setRowDefaults|setColumnDefaults|widenTo|lengthenTo|clearDataCells|writeNumber)\s*\()"));
+// Writes to what a file saves with the cells: polygons, image symbols, the
+// decimals shown, the chart.
+const QRegularExpression savedStateWrite(QStringLiteral(
+    R"(\b(landmarkpolygons|symbitmaps|symbitmapnames)\b\s*(\[[^\]]*\]\s*)?(=(?!=)|\.\s*(clear|push_back|emplace_back|)"
+    R"(assign|swap|resize|insert|erase)\s*\()|\bsetDecimalsShown\s*\(|\bchartFileLines\(\)\s*\.\s*read)"));
+const QRegularExpression reachesTable(QStringLiteral(R"(\b(MainGrid|GridModel|TmainData)\b)"));
+// What a match follows when it declares or defines the function rather than calls it.
+const QRegularExpression declared(QStringLiteral(R"((^|\s)(void|bool|int)\s*([\w:]+::)?$)"));
+// A line that starts a definition at file level, and its name.
+const QRegularExpression notDefinition(
+    QStringLiteral(R"(^(\s|#|//|/\*|\*|\{|\}|namespace\b|using\b|template\b|extern\b|public:|private:|protected:|$))"));
+const QRegularExpression className(QStringLiteral(R"(^(class|struct)\s+(\w+))"));
+const QRegularExpression functionName(QStringLiteral(R"(([\w:~]+)\s*\()"));
+
+bool writes(const QString &code, bool reaches)
+{
+    for (const QRegularExpression *re : {&mutatorCall, &savedStateWrite}) {
+        if (re == &mutatorCall && !reaches)
+            continue;
+        for (auto it = re->globalMatch(code); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!declared.match(code.left(m.capturedStart())).hasMatch())
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Definition> definitionsIn(const QString &file)
+{
+    const QString text = readFile(sourceRoot() + file);
+    const bool reaches = reachesTable.match(text).hasMatch();
+    std::vector<Definition> out(1, Definition{file, QString(), QString()});
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
+        if (!notDefinition.match(line).hasMatch()) {
+            const QRegularExpressionMatch c = className.match(line), f = functionName.match(line);
+            out.push_back({file, c.hasMatch() ? c.captured(2) + QStringLiteral("::") : f.hasMatch() ? f.captured(1) : line,
+                           QString()});
+        }
+        Definition &current = out.back();
+        current.body += line + QLatin1Char('\n');
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('*')))
+            continue;
+        if (current.line == 0 && writes(line.left(line.indexOf(QLatin1String("//"))), reaches))
+            current.line = n + 1;
+    }
+    return out;
+}
+
+std::vector<std::vector<Definition>> everyFile()
+{
+    std::vector<std::vector<Definition>> out;
+    const QString root = sourceRoot();
+    for (QDirIterator it(root + QStringLiteral("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        out.push_back(definitionsIn(it.next().mid(root.size())));
+    return out;
+}
+
+// The definitions of a file that write under the guard: those that check
+// the table themselves before they write (or ask through confirmChange or
+// askText, which do), and those called from them.
+std::set<QString> guardedIn(const std::vector<Definition> &file)
+{
+    static const QRegularExpression guard(
+        QStringLiteral(R"(\b(confirmChange|unchangedSince|changedSince|askText)\s*\(|\bCellWrites\b)"));
+    std::set<QString> guarded;
+    for (const Definition &d : file)
+        if (guard.match(d.body).hasMatch())
+            guarded.insert(d.function);
+    for (bool more = true; more;) {
+        more = false;
+        for (const Definition &d : file) {
+            const QString name = d.function.section(QStringLiteral("::"), -1);
+            if (guarded.count(d.function) || name.isEmpty())
+                continue;
+            const QRegularExpression call(QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(name)));
+            if (std::any_of(file.begin(), file.end(), [&](const Definition &g) {
+                    return &g != &d && guarded.count(g.function) && call.match(g.body).hasMatch();
+                })) {
+                guarded.insert(d.function);
+                more = true;
+            }
+        }
+    }
+    return guarded;
+}
+
+std::set<QString> filesWithCases()
 {
     std::set<QString> listed;
     for (const WriteBack &w : writebacks())
         for (const char *s : w.sources)
             listed.insert(QString::fromLatin1(s));
-    // The mechanism itself.
-    const std::set<QString> mechanism = {"src/table/cellwrites.cpp", "src/table/cellwrites.h",
-                                         "src/table/gridmodel.cpp", "src/table/gridmodel.h",
-                                         "src/table/maindata.cpp",  "src/table/maindata.h",
-                                         "src/table/tablecommand.cpp"};
+    return listed;
+}
+
+// Each function that writes into the table, or into what a file saves with
+// it, is the mechanism, a reader of a new table, one reviewed below, or in a
+// file whose command has a case above and under the guard there: a new
+// write anywhere else fails here.
+TEST(WriteBacksAudit, EveryWriteIntoTheTableIsGuardedOrReviewed)
+{
+    const std::set<QString> cased = filesWithCases();
+    std::set<std::pair<QString, QString>> reviewed;
+    for (const Reviewed &r : unguarded())
+        reviewed.emplace(QString::fromLatin1(r.file), QString::fromLatin1(r.function));
+    const std::vector<std::vector<Definition>> files = everyFile();
+    std::map<std::pair<QString, QString>, const Definition *> writers;
+    QStringList unchecked;
+    for (const std::vector<Definition> &file : files) {
+        const QString &name = file.front().file;
+        if (mechanism().count(name) || readers().count(name) || checkedElsewhere().count(name))
+            continue;
+        const std::set<QString> guarded = cased.count(name) ? guardedIn(file) : std::set<QString>{};
+        for (const Definition &d : file) {
+            if (d.line == 0)
+                continue;
+            writers[{d.file, d.function}] = &d;
+            if (!guarded.count(d.function) && !reviewed.count({d.file, d.function}))
+                unchecked << QStringLiteral("%1:%2 %3").arg(d.file).arg(d.line).arg(d.function);
+        }
+    }
+    // The scan sees writes at all: the transforms' own.
+    EXPECT_TRUE(writers.count({QStringLiteral("src/table/transformCommands.cpp"), QStringLiteral("transformRows")}));
+    EXPECT_TRUE(unchecked.isEmpty()) << "writes into the table outside the guard, or without a case in WriteBacks: "
+                                     << unchecked.join(QStringLiteral(", ")).toStdString();
+
+    // The reviewed ones: each still writes, and none waits between reading and writing.
+    const QRegularExpression wait(QStringLiteral(
+        R"(\b(confirm|ask|inputQuery|execDialog|exec|openFileName|saveFileName|chooseColor|processEvents|sleep)\s*\(|QEventLoop|BackgroundTask)"));
+    for (const Reviewed &r : unguarded()) {
+        const auto w = writers.find({QString::fromLatin1(r.file), QString::fromLatin1(r.function)});
+        ASSERT_NE(w, writers.end()) << r.file << " " << r.function << " (" << r.why << ") writes nothing";
+        const QRegularExpressionMatch m = wait.match(w->second->body);
+        EXPECT_FALSE(m.hasMatch()) << r.file << " " << r.function << " waits (" << m.captured().toStdString()
+                                   << ") between reading and writing";
+    }
+}
+
+// Every source that writes results back through the guarded path, or checks
+// it itself, has its command in the list above: a new one cannot be left
+// out of the check.
+TEST(WriteBacksAudit, EveryGuardedWriteIsChecked)
+{
+    const std::set<QString> listed = filesWithCases();
     const QRegularExpression guarded(QStringLiteral("\\bCellWrites\\s*(\\w+\\s*)?[({]|changedSince\\(|\\.stamp\\(\\)"));
-    const QString root = QStringLiteral(VURN_SOURCE_DIR) + QStringLiteral("/");
+    const QString root = sourceRoot();
     QStringList missing;
     int found = 0;
     for (QDirIterator it(root + QStringLiteral("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString path = it.next(), file = path.mid(root.size());
-        if (mechanism.count(file) || !guarded.match(readFile(path)).hasMatch())
+        if (mechanism().count(file) || checkedElsewhere().count(file) ||
+            !guarded.match(readFile(path)).hasMatch())
             continue;
         ++found;
         if (!listed.count(file))
@@ -370,6 +722,16 @@ TEST(WriteBacksAudit, EveryGuardedWriteIsChecked)
     EXPECT_TRUE(missing.isEmpty()) << "write back without a case in WriteBacks: "
                                    << missing.join(QStringLiteral(", ")).toStdString();
     EXPECT_GE(found, 8);
+    for (const QString &file : listed)
+        EXPECT_TRUE(QFileInfo::exists(root + file)) << file.toStdString();
+    // The tests named for the writes that ask rather than drop are there.
+    std::set<std::string> tests;
+    const testing::UnitTest &unit = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i)
+        for (int j = 0; j < unit.GetTestSuite(i)->total_test_count(); ++j)
+            tests.insert(std::string(unit.GetTestSuite(i)->name()) + "." + unit.GetTestSuite(i)->GetTestInfo(j)->name());
+    for (const auto &[file, test] : checkedElsewhere())
+        EXPECT_TRUE(tests.count(test)) << file.toStdString() << ": no test " << test;
 }
 
 } // namespace
