@@ -620,25 +620,35 @@ std::vector<std::vector<Definition>> everyFile()
 
 // The definitions of a file that write under the guard: those that check
 // the table themselves before they write (or ask through confirmChange or
-// askText, which do), and those called from them.
+// askText, which do, or call a check of the file's own that writes
+// nothing), and those called from them.
 std::set<QString> guardedIn(const std::vector<Definition> &file)
 {
-    static const QRegularExpression guard(
-        QStringLiteral(R"(\b(confirmChange|unchangedSince|changedSince|askText)\s*\(|\bCellWrites\b)"));
+    static const QRegularExpression guard(QStringLiteral(
+        R"(\b(confirmChange|unchangedSince|changedSince|replacedSince|askText)\s*\(|\bCellWrites\b)"));
+    const auto calls = [](const Definition &caller, const Definition &callee) {
+        const QString name = callee.function.section(QStringLiteral("::"), -1);
+        return &caller != &callee && !name.isEmpty() &&
+               QRegularExpression(QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(name)))
+                   .match(caller.body)
+                   .hasMatch();
+    };
+    std::vector<const Definition *> checks;
+    for (const Definition &d : file)
+        if (d.line == 0 && guard.match(d.body).hasMatch())
+            checks.push_back(&d);
     std::set<QString> guarded;
     for (const Definition &d : file)
-        if (guard.match(d.body).hasMatch())
+        if (guard.match(d.body).hasMatch() ||
+            std::any_of(checks.begin(), checks.end(), [&](const Definition *c) { return calls(d, *c); }))
             guarded.insert(d.function);
     for (bool more = true; more;) {
         more = false;
         for (const Definition &d : file) {
-            const QString name = d.function.section(QStringLiteral("::"), -1);
-            if (guarded.count(d.function) || name.isEmpty())
+            if (guarded.count(d.function))
                 continue;
-            const QRegularExpression call(QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(name)));
-            if (std::any_of(file.begin(), file.end(), [&](const Definition &g) {
-                    return &g != &d && guarded.count(g.function) && call.match(g.body).hasMatch();
-                })) {
+            if (std::any_of(file.begin(), file.end(),
+                            [&](const Definition &g) { return guarded.count(g.function) && calls(g, d); })) {
                 guarded.insert(d.function);
                 more = true;
             }
