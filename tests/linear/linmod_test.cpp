@@ -620,6 +620,24 @@ TEST(Bootstrap, RobustParallelEqualsSequential)
     EXPECT_EQ(next[0], next[1]); // and of the shared one
 }
 
+// x and y of +-1e308: r (their covariance beyond the doubles), and the
+// Durbin-Watson statistic of residuals beyond them, are not defined, and no
+// p stands beside them (the permutation p of 1 / 10000 and the
+// Durbin-Watson p of 0 were of no statistic).
+TEST(LinearFit, NoPBesideAnUndefinedStatistic)
+{
+    const TarrayD x = vec({1e308, -1e308, 1e308, -1e308, 1, 2}), y = vec({-1e308, 1e308, 1, -1e308, 3, 1e308});
+    for (const LinMethod method : {LinMethod::Robust, LinMethod::OLS}) {
+        setrandomseed(-2);
+        const LinPair p = oneregress(x, y, 6, options(method));
+        EXPECT_TRUE(std::isnan(p.r)) << p.r;
+        EXPECT_TRUE(std::isnan(p.p)) << p.p;
+        EXPECT_TRUE(std::isnan(p.pperm)) << p.pperm;
+        EXPECT_EQ(std::isnan(p.diag.durbin), std::isnan(p.diag.durbinp)) << p.diag.durbin << " " << p.diag.durbinp;
+        EXPECT_EQ(std::isnan(p.diag.breusch), std::isnan(p.diag.breuschp)) << p.diag.breusch << " " << p.diag.breuschp;
+    }
+}
+
 // The robust slope's limits are the 2.5% and 97.5% points of its
 // replicates, not their reflection about the estimate: least trimmed squares
 // replicates are skewed and lumpy, and the reflected limits missed a true
