@@ -2,6 +2,7 @@
 
 #include "table/cellwrites.h"
 #include "table/maindata.h"
+#include "numlib/powerscale.h"
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"
 
@@ -56,8 +57,16 @@ bool burnaby(TarrayDD &x, int n, int p)
         platform::showError(QStringLiteral("At least two rows needed to remove size"));
         return false;
     }
-    TarrayDD c;
-    covar(x, c, n, p);
+    // The axes of the covariances of the values divided (exactly) by a
+    // power of two at their largest: the same axes, where the eigenanalysis
+    // of covariances of 1e300 or 1e-300 (a unit of 1e150 or 1e-150) sums
+    // squares beyond the doubles.
+    const double unit = powerscale(x, n, p);
+    TarrayDD scaled = x, c;
+    for (int r = 1; r <= n; ++r)
+        for (int l = 1; l <= p; ++l)
+            scaled[r][l] /= unit;
+    covar(scaled, c, n, p);
     TarrayD d;
     TarrayDD v(p + 1, p + 1);
     int iter = 0;

@@ -10,6 +10,7 @@
 #include "numlib/parallel.h"
 #include "numlib/pcacore.h"
 #include "numlib/permutation.h"
+#include "numlib/powerscale.h"
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
@@ -125,7 +126,7 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
     // products equal in the data are equal as measured at any offset; they
     // are compared within rounding of their largest, sqrt(sxx syy): an sxy
     // of 0 in whole numbers is rounding noise in decimals.
-    const double observed = std::fabs(sxy), scale = std::sqrt(sxx * syy);
+    const double observed = std::fabs(sxy), scale = std::sqrt(sxx) * std::sqrt(syy);
     pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
              double s = 0;
              for (int k = 1; k <= n; ++k)
@@ -448,6 +449,7 @@ void partialbypairs(const TarrayDD &filled, int M, int N, CorrelationMatrices &o
 {
     TarrayD x(size_t(M + 1)), y(size_t(M + 1));
     TarrayDD z(M + 1, N - 1, 0.0);
+    bool explained = false, constant = false;
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j < i; ++j) {
             for (int k = 1; k <= M; ++k) {
@@ -459,12 +461,21 @@ void partialbypairs(const TarrayDD &filled, int M, int N, CorrelationMatrices &o
                         z[k][++col] = filled[k][l];
             }
             double r = 0, prob = 0;
-            parscorr(x, y, z, M, N - 2, r, prob);
-            // Singular, or a residual without spread (a constant column).
-            const bool undefined = prob == -1 || !std::isfinite(r);
+            const PartialUndefined why = parscorr(x, y, z, M, N - 2, r, prob);
+            const bool undefined = why != PartialUndefined::None || !std::isfinite(r);
             setpair(out.rvals, i, j, undefined ? missingcode : r);
             setpair(out.pvals, i, j, undefined ? missingcode : prob);
+            if (why == PartialUndefined::ControlWithoutSpread)
+                constant = true;
+            else if (undefined)
+                explained = true;
         }
+    if (explained)
+        out.note = QStringLiteral("NA: no partial correlation where a column of the pair is a linear function of "
+                                  "the other columns (to the rounding of its values).");
+    if (constant)
+        out.note += QStringLiteral("%1NA: no partial correlation given a column whose values are all equal.")
+                        .arg(out.note.isEmpty() ? QString() : QStringLiteral(" "));
 }
 
 void partialroute(const TarrayDD &data, int M, int N, CorrelationMatrices &out)
@@ -616,59 +627,90 @@ void polyser(const TarrayD &z, const TarrayD &tau, const TarrayI &c, int n, int 
         chisq = 1e-10;
 }
 
-void parscorr(const TarrayD &x, const TarrayD &y, const TarrayDD &z, int n, int p, double &r, double &prob)
+namespace {
+
+// A column about its mean, divided (exactly) by a power of two at its
+// largest deviation so that its squares neither overflow nor vanish in any
+// unit, with what fittedexactly needs of it: its sum of squares and the
+// largest size of its values, on that scale.
+struct ScaledColumn {
+    std::vector<double> v; // from 0
+    double squares = 0, largest = 0;
+};
+
+ScaledColumn scaledcolumn(const TarrayD &values, int n)
 {
-    // The controlling columns about their means: beside the constant, an
-    // offset of 1e9 left X'X singular to working precision.
-    const int q = p + 1;
-    TarrayDD X(n + 1, q + 1, 1.0);
+    const double mean = meanvec(TarrayD(values.begin(), values.begin() + n + 1));
+    ScaledColumn c{std::vector<double>(size_t(n)), 0, 0};
+    double deviation = 0, largest = 0;
+    for (int k = 1; k <= n; ++k) {
+        c.v[size_t(k - 1)] = values[k] - mean;
+        deviation = std::max(deviation, std::fabs(values[k] - mean));
+        largest = std::max(largest, std::fabs(values[k]));
+    }
+    const double unit = powerabove(deviation);
+    for (double &d : c.v) {
+        d /= unit;
+        c.squares += d * d;
+    }
+    c.largest = largest / unit;
+    return c;
+}
+
+double dot(const std::vector<double> &a, const std::vector<double> &b)
+{
+    return std::inner_product(a.begin(), a.end(), b.begin(), 0.0);
+}
+
+// v less its projections on the orthonormal columns of Q, twice over, so
+// that the rounding of the first pass goes too; its sum of squares after.
+double projectout(std::vector<double> &v, const std::vector<std::vector<double>> &Q)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (const std::vector<double> &q : Q) {
+            const double d = dot(q, v);
+            for (size_t k = 0; k < v.size(); ++k)
+                v[k] -= d * q[k];
+        }
+    return dot(v, v);
+}
+
+} // namespace
+
+PartialUndefined parscorr(const TarrayD &x, const TarrayD &y, const TarrayDD &z, int n, int p, double &r, double &prob)
+{
+    // The controls about their means, beside the constant, orthonormalised
+    // in turn: one that the others give back to its rounding adds nothing to
+    // the regression and is left out (z = 2x + 1 beside x), where the
+    // regression matrix with it is singular.
+    prob = -1;
+    std::vector<std::vector<double>> Q;
     TarrayD column(size_t(n + 1));
     for (int l = 1; l <= p; ++l) {
         for (int k = 1; k <= n; ++k)
             column[k] = z[k][l];
-        const double mean = meanvec(column);
-        for (int k = 1; k <= n; ++k)
-            X[k][l + 1] = z[k][l] - mean;
+        ScaledColumn c = scaledcolumn(column, n);
+        // Its fit by the constant alone leaves all its squares.
+        if (fittedexactly(c.squares, c.squares, n, c.largest))
+            return PartialUndefined::ControlWithoutSpread;
+        const double rss = projectout(c.v, Q);
+        if (fittedexactly(rss, c.squares, n, c.largest))
+            continue;
+        const double norm = std::sqrt(rss);
+        for (double &d : c.v)
+            d /= norm;
+        Q.push_back(std::move(c.v));
     }
-    TarrayDD A(q + 1, q + 1, 0.0), rhs(q + 1, 2, 0.0);
-    for (int a = 1; a <= q; ++a)
-        for (int b = 1; b <= q; ++b)
-            for (int k = 1; k <= n; ++k)
-                A[a][b] += X[k][a] * X[k][b];
-    int err = 0;
-    gaussjordan(A, q, rhs, 1, err, true);
-    if (err != 0) {
-        prob = -1;
-        return;
+    // The residuals of x and y; either given back by the controls to its
+    // rounding leaves a correlation of rounding noise, which is none.
+    ScaledColumn ex = scaledcolumn(x, n), ey = scaledcolumn(y, n);
+    for (ScaledColumn *e : {&ex, &ey}) {
+        const double spread = e->squares, rss = projectout(e->v, Q);
+        if (fittedexactly(rss, spread, n, e->largest))
+            return PartialUndefined::Explained;
     }
-    // The residuals of v on X: v - X (A^-1 X' v).
-    const auto residuals = [&](const TarrayD &v) {
-        std::vector<double> xtv(size_t(q + 1), 0.0), beta(size_t(q + 1), 0.0);
-        for (int a = 1; a <= q; ++a)
-            for (int k = 1; k <= n; ++k)
-                xtv[size_t(a)] += X[k][a] * v[k];
-        for (int a = 1; a <= q; ++a)
-            for (int b = 1; b <= q; ++b)
-                beta[size_t(a)] += A[a][b] * xtv[size_t(b)];
-        TarrayD e(size_t(n + 1), 0.0);
-        for (int k = 1; k <= n; ++k) {
-            double fit = 0;
-            for (int a = 1; a <= q; ++a)
-                fit += X[k][a] * beta[size_t(a)];
-            e[k] = v[k] - fit;
-        }
-        return e;
-    };
-    const TarrayD ex = residuals(x), ey = residuals(y);
-    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-    for (int k = 1; k <= n; ++k) {
-        sx += ex[k];
-        sy += ey[k];
-        sxx += ex[k] * ex[k];
-        syy += ey[k] * ey[k];
-        sxy += ex[k] * ey[k];
-    }
-    r = (n * sxy - sx * sy) / (std::sqrt(n * sxx - sx * sx) * std::sqrt(n * syy - sy * sy));
-    const double df = n - 2 - p;
+    r = correlationofsums(dot(ex.v, ey.v), dot(ex.v, ex.v), dot(ey.v, ey.v));
+    const double df = n - 2 - double(Q.size());
     prob = corrcalc::tprob(corrcalc::correlationt(r, df), df);
+    return PartialUndefined::None;
 }

@@ -19,6 +19,7 @@ constexpr int correlationrounds = 9999;
 struct CorrelationMatrices {
     TarrayDD rvals, pvals, ppvals;
     bool haveperm = false;
+    QString note; // why some pairs have no figures, where that needs saying
 };
 
 // Fills out for the statistic, with permutation p values when permutation
@@ -43,8 +44,17 @@ void polyser(const TarrayD &z, const TarrayD &tau, const TarrayI &c, int n, int 
 
 // ---- Partial correlation ----
 
+// Why a partial correlation is not defined.
+enum class PartialUndefined {
+    None,
+    ControlWithoutSpread, // a controlling column is constant (to its rounding)
+    Explained,            // x or y is a linear function of the controlling columns (to its rounding)
+};
+
 // The correlation of x[1..n] and y[1..n] after regressing both on the p
 // columns of z (n x p, from 1) with an intercept, and its two-sided t-test p
-// on n - 2 - p degrees of freedom; prob is -1 (r unchanged) when the
-// regression matrix is singular.
-void parscorr(const TarrayD &x, const TarrayD &y, const TarrayDD &z, int n, int p, double &r, double &prob);
+// on n - 2 - q degrees of freedom, q the controls that are not linear
+// functions of the others (those that are add nothing to the regression and
+// are left out of it, decided to the rounding the values carry). Where it is
+// not defined prob is -1 (r unchanged) and the reason is returned.
+PartialUndefined parscorr(const TarrayD &x, const TarrayD &y, const TarrayDD &z, int n, int p, double &r, double &prob);

@@ -218,6 +218,8 @@ void TcorrelationForm::compute(std::function<void(bool ok)> then)
             computed = true;
         else
             platform::showError(run.message);
+        if (run.ok && !mats.note.isEmpty())
+            platform::showInformation(mats.note);
         then(run.ok);
     };
     const CorrStatistic chosen = statistic();

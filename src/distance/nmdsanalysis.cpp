@@ -1,5 +1,6 @@
 #include "distance/nmdsanalysis.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/distranks.h"
 
 #include <algorithm>
@@ -26,9 +27,7 @@ double nmdscorrelation(const TarrayD &x, const TarrayD &y)
             yy += (y[i] - my) * (y[i] - my);
             xy += (x[i] - mx) * (y[i] - my);
         }
-    if (xx <= 0 || yy <= 0)
-        return NaN;
-    return std::clamp(xy / std::sqrt(xx * yy), -1.0, 1.0);
+    return correlationofsums(xy, xx, yy, NaN);
 }
 
 double nmdsaxisfit(const TarrayDD &carr, const TarrayD &x, int M)

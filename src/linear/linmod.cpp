@@ -10,6 +10,7 @@
 #include "numlib/geometry.h"
 #include "numlib/linsolve.h"
 #include "numlib/parallel.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
@@ -182,9 +183,18 @@ ResidualStats residualstats(const TarrayD &x, const TarrayD &y, int n, double a,
     if (exactfit || su == 0) {
         rs.breusch = rs.breuschp = notavailable;
     } else {
-        const double r = std::clamp(covariancevec(x, u, n) / (stdevvec(x) * su), -1.0, 1.0);
+        // r of x and the squared residuals, on both divided (exactly) by a
+        // power of two at their largest: their covariance has the data's
+        // unit cubed, beyond the doubles in a unit of 1e150 or 1e-150.
+        TarrayD xs(x.begin(), x.begin() + n + 1), us(u.begin(), u.begin() + n + 1);
+        const double xunit = powerscale(xs, n), uunit = powerscale(us, n);
+        for (int i = 1; i <= n; ++i) {
+            xs[i] /= xunit;
+            us[i] /= uunit;
+        }
+        const double r = correlationofsums(covariancevec(xs, us, n), variancevec(xs), variancevec(us));
         rs.breusch = n * r * r;
-        rs.breuschp = GAMMQ(0.5, rs.breusch / 2);
+        rs.breuschp = std::isfinite(rs.breusch) ? GAMMQ(0.5, rs.breusch / 2) : notavailable;
     }
     if (exactfit) {
         rs.durbin = rs.durbinp = notavailable;
@@ -194,7 +204,11 @@ ResidualStats residualstats(const TarrayD &x, const TarrayD &y, int n, double a,
     for (int i = 2; i <= n; ++i)
         diff += (e[i] - e[i - 1]) * (e[i] - e[i - 1]);
     rs.durbin = diff / rss;
-    rs.durbinp = n > 2 && n <= linmod::durbinLimit ? linmod::durbinp(x, n, rs.durbin) : notavailable;
+    // A statistic beyond the doubles (residuals near 1e308) has no p.
+    const bool tested = std::isfinite(rs.durbin) && n > 2 && n <= linmod::durbinLimit;
+    rs.durbinp = tested ? linmod::durbinp(x, n, rs.durbin) : notavailable;
+    if (!std::isfinite(rs.durbin))
+        rs.durbin = notavailable;
     return rs;
 }
 
@@ -247,7 +261,7 @@ bool quickfit(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, do
         if (covariancevec(x, y, n) < 0)
             beta = -beta;
     } else {
-        if (sxx == 0 || syy == 0 || negligible(sxy, std::sqrt(sxx * syy), 1e-10))
+        if (sxx == 0 || syy == 0 || negligible(correlationofsums(sxy, sxx, syy), 1, 1e-10))
             return false;
         beta = majoraxisslope(sxx, syy, sxy);
     }
@@ -535,7 +549,7 @@ void rma(LinPair &p, bool zero)
     p.intercept = zero ? 0 : p.meany - p.slope * p.meanx;
     if (zero) {
         const double sxy = sumof(p.x, p.y, n);
-        const double r0sq = sxy * sxy / (sumof(p.x, p.x, n) * sumof(p.y, p.y, n));
+        const double r0 = correlationofsums(sxy, sumof(p.x, p.x, n), sumof(p.y, p.y, n)), r0sq = r0 * r0;
         p.seSlope = std::fabs(p.slope) * std::sqrt((1 - r0sq) / (n - 1));
     } else {
         p.seSlope = std::fabs(p.slope) * std::sqrt((1 - p.r * p.r) / (n - 2));
@@ -552,7 +566,7 @@ bool ma(LinPair &p, bool zero)
     const int n = p.n;
     // Without covariance the major axis has no direction; a covariance of
     // rounding errors (decimals) is none either.
-    if (negligible(p.sxy, std::sqrt(p.s2x * p.s2y), 1e-10))
+    if (negligible(correlationofsums(p.sxy, p.s2x, p.s2y), 1, 1e-10))
         return false;
     p.slope = majoraxisslope(p.s2x, p.s2y, p.sxy);
     p.intercept = zero ? 0 : p.meany - p.slope * p.meanx;
@@ -600,6 +614,11 @@ void correlation(LinPair &p, double cov, double sx, double sy)
 // covariance reaches the observed one; false when cancelled.
 bool permutation(LinPair &p, const LinHooks &hooks)
 {
+    // No r (values beyond the doubles), no p of it.
+    if (!std::isfinite(p.r)) {
+        p.pperm = notavailable;
+        return true;
+    }
     const int n = p.n;
     // Both as recorded (recordedvalues) and centred: products of x about its
     // mean with y far from zero would hold the rounding of y's offset, and

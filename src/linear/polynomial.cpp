@@ -98,18 +98,40 @@ bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order
     return true;
 }
 
+namespace {
+
+// v times base to the k-th power, one factor at a time: a coefficient of y
+// per x^3 in a unit of 1e150 is 1e-300, where x^3 alone overflows.
+double timespower(double v, double base, int k)
+{
+    for (int i = 0; i < k; ++i)
+        v *= base;
+    return v;
+}
+
+// v divided k times by d (see timespower).
+double overpower(double v, double d, int k)
+{
+    for (int i = 0; i < k; ++i)
+        v /= d;
+    return v;
+}
+
+} // namespace
+
 void shiftedcoefficients(const StandardPolynomial &p, double shift, TarrayE &a)
 {
-    // Expand sum c_k ((t - d) / sx)^k + my, d = mx - shift.
+    // Expand sum c_k ((t - d) / sx)^k + my, d = mx - shift: the term of t^j
+    // of c_k is c_k C(k, j) (-d / sx)^(k - j) / sx^j, whose only factor in
+    // the data's unit is the last.
     const int order = p.order;
-    const double d = p.mx - shift;
+    const double ratio = -(p.mx - shift) / p.sx;
     a.assign(order + 2, 0.0);
     a[1] = p.c[1];
     for (int k = 1; k <= order; ++k) {
-        a[k + 1] = p.c[k + 1] / std::pow(p.sx, k);
         double binomial = 1; // C(k, j) from j = 0
-        for (int j = 0; j < k; ++j) {
-            a[j + 1] += a[k + 1] * binomial * std::pow(-d, k - j);
+        for (int j = 0; j <= k; ++j) {
+            a[j + 1] += overpower(timespower(p.c[k + 1] * binomial, ratio, k - j), p.sx, j);
             binomial = binomial * (k - j) / (j + 1);
         }
     }
@@ -210,7 +232,7 @@ int coefficientdigits(double a, int k, double xfar, double yspread, int order, i
     // Each of the order + 1 rounded terms within its share of the fitted
     // values' resolution (a thousandth of the spread), so that they add up
     // to them.
-    return numfmt::spreadprecision(a * std::pow(xfar, k), yspread / (order + 1), usual);
+    return numfmt::spreadprecision(timespower(a, xfar, k), yspread / (order + 1), usual);
 }
 
 QString linecoefficient(double v, int power, double xfar, double yspread)

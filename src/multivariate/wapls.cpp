@@ -2,8 +2,10 @@
 
 #include "numlib/linsolve.h"
 #include "numlib/parallel.h"
+#include "numlib/powerscale.h"
 #include "platform/backgroundtask.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace waplscompute_ {
@@ -15,17 +17,30 @@ const double *waplsrow(const TarrayDD &a, int i) { return a.data() + size_t(i) *
 bool waplsregression(const TarrayDD &scores, int j, const TarrayD &R, double N, const TarrayD &xc, int n,
                      int leaveout, TarrayD &beta)
 {
+    // Each component's scores divided (exactly) by a power of two at their
+    // largest: beside the column of ones, scores in a unit of 1e-150 would
+    // leave pivots the elimination takes for 0, and in one of 1e150 squares
+    // that overflow with the weights.
+    TarrayD unit(j + 2, 1.0);
+    for (int m = 1; m <= j; ++m) {
+        double largest = 0;
+        for (int t = 1; t <= n; ++t)
+            if (t != leaveout)
+                largest = std::max(largest, std::fabs(scores[m][t]));
+        unit[m + 1] = powerabove(largest);
+    }
     TarrayDD A(j + 2, j + 2, 0.0), b(j + 2, 2, 0.0);
     TarrayD z(j + 2, 1.0);
     for (int t = 1; t <= n; ++t) {
         if (t == leaveout)
             continue;
+        const double w = R[t] / N;
         for (int m = 1; m <= j; ++m)
-            z[m + 1] = scores[m][t];
+            z[m + 1] = scores[m][t] / unit[m + 1];
         for (int a = 1; a <= j + 1; ++a) {
             for (int c = 1; c <= j + 1; ++c)
-                A[a][c] += R[t] * z[a] * z[c] / N;
-            b[a][1] += R[t] * z[a] * xc[t] / N;
+                A[a][c] += w * z[a] * z[c];
+            b[a][1] += w * z[a] * xc[t];
         }
     }
     int err = 0;
@@ -34,7 +49,7 @@ bool waplsregression(const TarrayDD &scores, int j, const TarrayD &R, double N, 
         return false;
     beta.assign(j + 2, 0);
     for (int a = 1; a <= j + 1; ++a)
-        beta[a] = b[a][1];
+        beta[a] = b[a][1] / unit[a];
     return true;
 }
 
@@ -92,11 +107,15 @@ Waplsfit waplsfit(const TarrayDD &Y, const TarrayD &x, int n, int ntax, int c, i
         // Orthogonal to the earlier components; the species scores follow, so
         // that they keep giving the sample scores.
         for (int m = 1; m < j; ++m) {
-            double f = 0;
+            // The weighted projection on the earlier scores, free of their
+            // unit (the fitted values depend only on the scores' span).
+            double along = 0, squares = 0;
             for (int t = 1; t <= n; ++t)
-                if (t != leaveout)
-                    f += R[t] * r[t] * scores[m][t];
-            f /= N;
+                if (t != leaveout) {
+                    along += R[t] / N * r[t] * scores[m][t];
+                    squares += R[t] / N * scores[m][t] * scores[m][t];
+                }
+            const double f = squares > 0 ? along / squares : 0;
             for (int t = 1; t <= n; ++t)
                 r[t] -= f * scores[m][t];
             for (int k = 1; k <= ntax; ++k)

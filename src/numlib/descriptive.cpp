@@ -394,9 +394,11 @@ double interpolate(double a, double b, double f)
     return std::isfinite(between) || !std::isfinite(a) || !std::isfinite(b) ? between : (1 - f) * a + f * b;
 }
 
-double correlationofsums(double sxy, double sxx, double syy)
+double correlationofsums(double sxy, double sxx, double syy, double undefined)
 {
-    return sxx > 0 && syy > 0 ? sxy / (std::sqrt(sxx) * std::sqrt(syy)) : 0;
+    if (!(sxx > 0) || !(syy > 0))
+        return undefined;
+    return std::clamp(sxy / std::sqrt(sxx) / std::sqrt(syy), -1.0, 1.0);
 }
 
 double covariancevec(const TarrayD &x, const TarrayD &y, int n)

@@ -88,11 +88,15 @@ double geomeanvec(const TarrayD &v);  // geometric mean, NaN if any element <= 0
 double percentilevec(const TarrayD &v, double p);
 // a + f (b - a) for f in [0, 1], also where b - a is beyond the doubles.
 double interpolate(double a, double b, double f);
-// Pearson's r from the sums of squares and cross-products about the means,
-// free of the data's unit (no absolute guard in the denominator); 0 when
-// either sum of squares is 0, as it is exactly for equal values centred on
-// themselves (pcacolumnmean).
-double correlationofsums(double sxy, double sxx, double syy);
+// Pearson's r (or any ratio of a cross-product to the root of two sums of
+// squares) from the sums about the means, free of the data's unit: no
+// absolute guard in the denominator, and each sum's root taken apart, as the
+// product of two sums overflows in a unit of 1e150 and vanishes in one of
+// 1e-150 where the sums themselves do neither. Within [-1, 1] against the
+// rounding of the sums; `undefined` when either sum of squares is 0, as it is
+// exactly for equal values centred on themselves (pcacolumnmean), or is not
+// a number.
+double correlationofsums(double sxy, double sxx, double syy, double undefined = 0);
 // Sample covariance over the indexes 1..n where both x and y are present
 // (NaN below two), each centred on its mean and scaled as the moments above
 // are: exactly 0 when the values of either are all equal.

@@ -148,9 +148,7 @@ void distcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int 
             });
             sxy = s[0], sxx = s[1], syy = s[2];
         }
-        if (!(sxx * syy > 0))
-            return {1.0};
-        return {std::min(1.0, 1.0 - sxy / std::sqrt(sxx * syy))}; // opposite rows at 1, not 2
+        return {std::min(1.0, 1.0 - correlationofsums(sxy, sxx, syy))}; // opposite rows at 1, not 2
     }), err, silent); // fails only when the matrix does not fit in memory
 }
 
@@ -295,8 +293,7 @@ double correlationdistance(double cxy, double ssx, double ssy, int m, bool const
 {
     if (m < 2 || constant || !(ssx > 0) || !(ssy > 0))
         return 1.0;
-    const double r = std::clamp(cxy / std::sqrt(ssx * ssy), -1.0, 1.0);
-    return 1.0 - r;
+    return 1.0 - correlationofsums(cxy, ssx, ssy);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ void normalinv2(double p, double &z)
 double GETZ(double p)
 {
     if (!(p > 0 && p < 1)) {
-        shownumericerror(QStringLiteral("Error in GETZ: Iter > ItMax"));
+        shownumericerror(QStringLiteral("A normal quantile could not be found: no convergence"));
         return NaN;
     }
     const double q = std::min(p, 1 - p);
@@ -185,7 +185,7 @@ double chisquaretailinverse(double df, double lntarget, bool upper, double start
 double GETCHI2(double df, double p, int &err)
 {
     if (!(df > 0) || !(p > 0 && p < 1)) {
-        shownumericerror(QStringLiteral("Error in GETCHI2: Iter > ItMax"));
+        shownumericerror(QStringLiteral("A chi-squared quantile could not be found: no convergence"));
         err = 1;
         return NaN;
     }

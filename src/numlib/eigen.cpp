@@ -566,7 +566,7 @@ void jacobieigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &nrot, bool pu
         d[i] = b[i];
         z[i] = 0;
     }
-    shownumericerror(QStringLiteral("Jacobi did not converge"));
+    shownumericerror(QStringLiteral("Eigenanalysis did not converge"));
 }
 
 void sortedeigen(TarrayDD a, int n, TarrayD &d, TarrayDD &v)

@@ -2,6 +2,7 @@
 
 #include "numlib/fourierkernel.h"
 #include "numlib/numericmessage.h"
+#include "numlib/powerscale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -505,7 +506,7 @@ void hires(const TarrayD &eigenspectra, const TarrayD &retention, int ntapers, i
             problem = true;
     }
     if (problem)
-        shownumericerror(QStringLiteral("sqrt problem in hires"));
+        shownumericerror(QStringLiteral("The high-resolution spectrum could not be computed: a negative power"));
 }
 
 void mtmadaptive(const TarrayD &eigenspectra, TarrayD &weights, const TarrayD &retention, int ntapers, int nfreq,
@@ -547,17 +548,26 @@ void mtmftest(const TarrayD &re, const TarrayD &im, int nfreq, int ntapers, Tarr
     for (int k = 0; k < ntapers; ++k)
         u += tapersums[k] * tapersums[k];
     for (int f = 0; f < nfreq; ++f) {
+        // F has no unit: the coefficients are divided (exactly) by a power
+        // of two at their largest, as their squares would overflow in a unit
+        // of 1e150 and vanish in one of 1e-150.
+        double largest = 0;
+        for (int k = 0; k < ntapers; ++k)
+            largest = std::max({largest, std::fabs(re[size_t(k) * nfreq + f]), std::fabs(im[size_t(k) * nfreq + f])});
+        const double unit = powerabove(largest);
+        const auto real = [&](int k) { return re[size_t(k) * nfreq + f] / unit; };
+        const auto imaginary = [&](int k) { return im[size_t(k) * nfreq + f] / unit; };
         double mr = 0, mi = 0;
         for (int k = 0; k < ntapers; ++k) {
-            mr += re[size_t(k) * nfreq + f] * tapersums[k];
-            mi += im[size_t(k) * nfreq + f] * tapersums[k];
+            mr += real(k) * tapersums[k];
+            mi += imaginary(k) * tapersums[k];
         }
         mr /= u;
         mi /= u;
         double v = 0;
         for (int k = 0; k < ntapers; ++k) {
-            const double dr = re[size_t(k) * nfreq + f] - mr * tapersums[k];
-            const double di = im[size_t(k) * nfreq + f] - mi * tapersums[k];
+            const double dr = real(k) - mr * tapersums[k];
+            const double di = imaginary(k) - mi * tapersums[k];
             v += dr * dr + di * di;
         }
         fstat[f] = (ntapers - 1) * (mr * mr + mi * mi) * u / v;

@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/parallel.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
@@ -199,9 +200,16 @@ double jarqueBeraStatistic(const TarrayD &s, int n)
     if (allequal(&s[1], &s[n] + 1))
         return NaN;
     const double shift = shiftedmean(s, n);
+    // The deviations divided (exactly) by a power of two at their largest:
+    // their fourth powers would overflow in a unit of 1e150 and vanish in
+    // one of 1e-150.
+    double largest = 0;
+    for (int i = 1; i <= n; ++i)
+        largest = std::max(largest, std::fabs((s[i] - s[1]) - shift));
+    const double unit = powerabove(largest);
     double m2 = 0, m3 = 0, m4 = 0;
     for (int i = 1; i <= n; ++i) {
-        const double d = (s[i] - s[1]) - shift;
+        const double d = ((s[i] - s[1]) - shift) / unit;
         const double d2 = d * d;
         m2 += d2;
         m3 += d2 * d;

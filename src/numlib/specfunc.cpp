@@ -96,7 +96,7 @@ void GSER(double a, double x, double &gamser, double &gln)
     gln = lngamma6(a);
     if (x <= 0) {
         if (x < 0)
-            shownumericerror(QStringLiteral("Internal error: GSER - x less than 0"));
+            shownumericerror(QStringLiteral("A probability could not be computed: a negative argument"));
         gamser = 0;
         return;
     }
@@ -111,7 +111,7 @@ void GSER(double a, double x, double &gamser, double &gln)
         converged = std::fabs(del) < std::fabs(sum) * GammaEps;
     }
     if (!converged)
-        shownumericerror(QStringLiteral("Internal error: GSER - a too large, itmax too small"));
+        shownumericerror(QStringLiteral("A probability could not be computed: its series did not converge"));
     gamser = sum * std::exp(a * std::log(x) - x - gln);
 }
 
@@ -248,12 +248,16 @@ double betacf(double a, double b, double x)
         if (std::fabs(az - aold) < 3e-7 * std::fabs(az))
             return az;
     }
-    shownumericerror(QStringLiteral("Error in betacf"));
+    shownumericerror(QStringLiteral("A probability could not be computed: its series did not converge"));
     return az;
 }
 
 double betai(double a, double b, double x)
 {
+    // A statistic that is not a number (the t of values beyond the doubles)
+    // has no probability: no series is run on it.
+    if (std::isnan(a) || std::isnan(b) || std::isnan(x))
+        return NaN;
     const double bt = betaprefactor(a, b, x);
     if (x < (a + 1) / (a + b + 2))
         return bt * betacf(a, b, x) / a;

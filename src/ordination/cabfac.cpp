@@ -321,7 +321,7 @@ Cabfacfit cabfacfitmeasures(const TarrayD &observed, const TarrayD &predicted, i
         sxy += (observed[s] - mx) * (predicted[s] - my);
         sse += (predicted[s] - observed[s]) * (predicted[s] - observed[s]);
     }
-    const double r = std::clamp(sxy / std::sqrt(sxx * syy), -1.0, 1.0);
+    const double r = correlationofsums(sxy, sxx, syy);
     fit.r2 = r * r;
     fit.rmse = std::sqrt(sse / M);
     return fit;

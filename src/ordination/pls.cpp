@@ -5,6 +5,7 @@
 #include "numlib/geometry.h"
 #include "numlib/pcacore.h"
 #include "numlib/permutation.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "numlib/rounding.h"
 #include "numlib/svd.h"
@@ -151,24 +152,41 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
         r.messages << QStringLiteral("Zero variance in column");
         return r;
     }
+    // The decomposition and the shares work on the blocks divided (exactly)
+    // by a power of two at their largest value: they sum squares of
+    // covariances, which overflow in a unit of 1e150 and vanish in one of
+    // 1e-150. The singular values go back to the data's unit. Standardised
+    // blocks (correlation) have none.
+    const double unit = correlation ? 1 : powerscale(r.arr, M, N);
+    TarrayDD arr = r.arr;
+    for (int i = 1; i <= M; ++i)
+        for (int j = 1; j <= N; ++j)
+            arr[i][j] /= unit;
     double largest = 0;
     for (int i = 1; i <= p1; ++i)
         for (int j = 1; j <= p2; ++j)
-            largest += (s[i] * s[p1 + j]) * (s[i] * s[p1 + j]);
+            largest += (s[i] / unit * s[p1 + j] / unit) * (s[i] / unit * s[p1 + j] / unit);
     const double denominator = correlation ? double(p1) * p2 : largest;
     // The squared singular values add up to at most the denominator: those
     // negligible beside its root are the rounding of no covariance.
     const double scale = std::sqrt(denominator);
     r.pmin = std::min(p1, p2);
-    if (!plsdecompose(plscovar(r.arr, M, p1, p2, nullptr), p1, p2, r.D, r.F1, r.F2, false, scale))
+    TarrayD D;
+    if (!plsdecompose(plscovar(arr, M, p1, p2, nullptr), p1, p2, D, r.F1, r.F2, false, scale))
         return r;
-    r.T = plssumsquares(r.D, r.pmin);
-    r.sqcovar = denominator > 0 ? 100 * r.T / denominator : NaN;
+    const double T = plssumsquares(D, r.pmin);
+    r.sqcovar = denominator > 0 ? 100 * T / denominator : NaN;
+    r.D = D;
+    r.share.assign(D.size(), NaN);
+    for (size_t k = 1; k < D.size(); ++k) {
+        r.D[k] = D[k] * unit * unit;
+        r.share[k] = 100 * D[k] * D[k] / T;
+    }
     // Axis k is tested given axes 1..k-1: both blocks without those axes
     // (their singular vectors deflated from the permuted cross-covariance),
     // the first singular value of what is left against D[k]. An axis of
     // singular value 0 is no axis and has no p.
-    if (R > 0 && !(r.D[1] > 0)) {
+    if (R > 0 && !(D[1] > 0)) {
         r.R = R;
         r.p.assign(r.pmin + 1, NaN);
     } else if (R > 0) {
@@ -186,16 +204,16 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
             }
         };
         how.evaluate = [&](int64_t, const int *v) {
-            TarrayDD R12 = plscovar(r.arr, M, p1, p2, v), F1, F2;
-            TarrayD D;
-            for (int k = 1; k <= r.pmin && r.D[k] > 0; ++k) {
+            TarrayDD R12 = plscovar(arr, M, p1, p2, v), F1, F2;
+            TarrayD permuted;
+            for (int k = 1; k <= r.pmin && D[k] > 0; ++k) {
                 if (k > 1)
                     plsdeflate(R12, r.F1, r.F2, k - 1, p1, p2);
-                if (!plsdecompose(R12, p1, p2, D, F1, F2, true, scale)) {
+                if (!plsdecompose(R12, p1, p2, permuted, F1, F2, true, scale)) {
                     ++failures;
                     return;
                 }
-                if (reachesobserved(D[1], r.D[k]))
+                if (reachesobserved(permuted[1], D[k]))
                     ++counts[k];
             }
         };
@@ -212,7 +230,7 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
             r.messages << QStringLiteral("SVD did not converge");
         r.R = R;
         r.p.assign(r.pmin + 1, NaN);
-        for (int k = 1; k <= r.pmin && r.D[k] > 0; ++k)
+        for (int k = 1; k <= r.pmin && D[k] > 0; ++k)
             r.p[k] = (counts[k] + 1.0) / (R + 1);
     }
     r.complete = true;

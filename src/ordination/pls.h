@@ -24,7 +24,7 @@ struct Plsresult {
     TarrayDD arr;      // M x N: centred, with correlation also scaled
     TarrayDD F1, F2;   // p1 x p2 and p2 x p2 loadings, one axis per column
     TarrayD D;         // p2 singular values, descending; 0 where rounding beside the data's scale
-    double T = 0;      // sum of D[k]^2 over k = 1..pmin
+    TarrayD share;     // each D[k]^2 in percent of their sum over k = 1..pmin
     double sqcovar = 0; // "Squared covar %"; NaN when undefined
     int R = 0;         // permutations run (0: no test)
     TarrayD p;         // 1..pmin permutation p values when R > 0; NaN for a singular value of 0

@@ -204,7 +204,7 @@ void TplsForm::fillsummary()
     for (int k = 1; k <= r.pmin; ++k) {
         g.setcell(0, k, QString::number(k));
         g.setcell(1, k, ordparts::numtext(r.D[k], 5));
-        g.setcell(2, k, ordparts::numtext(100 * r.D[k] * r.D[k] / r.T, 5));
+        g.setcell(2, k, ordparts::numtext(r.share[k], 5));
         if (test)
             g.setcell(3, k, ordparts::numtext(r.p[k], 5));
     }

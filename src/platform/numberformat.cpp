@@ -210,7 +210,9 @@ bool belowSmallest(std::string_view text)
     return power < 0;
 }
 
-int clampPrecision(int precision) { return precision < 1 ? 1 : (precision > 18 ? 18 : precision); }
+// Up to the 20 significant digits that write a double near 1e15 to its
+// step (1000000000000002.125: 16 before the separator, 4 for a step of 2^-4).
+int clampPrecision(int precision) { return precision < 1 ? 1 : (precision > 20 ? 20 : precision); }
 
 } // namespace
 
@@ -494,6 +496,37 @@ QStringList distincttexts(const std::vector<double> &values, int precision, int 
     return texts;
 }
 
+namespace {
+
+// The digits that write every double of |magnitude| exactly where its step
+// is a fraction of 2^-4 or more (magnitudes from about 1.4e14 to 9e15): the
+// whole digits and every decimal of the step; 0 elsewhere.
+int exactdigits(double magnitude)
+{
+    magnitude = std::fabs(magnitude);
+    if (!(magnitude > 0) || !std::isfinite(magnitude))
+        return 0;
+    const double step = std::nextafter(magnitude, HUGE_VAL) - magnitude;
+    const int halvings = -std::ilogb(step); // step = 2^-halvings
+    return halvings > 0 && halvings <= 4 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 + halvings : 0;
+}
+
+} // namespace
+
+int heldprecision(double magnitude)
+{
+    magnitude = std::fabs(magnitude);
+    if (!(magnitude > 0) || !std::isfinite(magnitude))
+        return 15;
+    // Up to 15 digits, or as many as reach the double's own step: every
+    // decimal of it where exactdigits writes them (means 0.625 apart at 1e15
+    // read 1000000000000002.125 and 1000000000000002.75), else the digits
+    // down to its first.
+    const double step = std::nextafter(magnitude, HUGE_VAL) - magnitude;
+    const int whole = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    return std::max({15, exactdigits(magnitude), static_cast<int>(std::floor(whole - std::log10(step)))});
+}
+
 int spreadprecision(double magnitude, double spread, int precision)
 {
     magnitude = std::fabs(magnitude);
@@ -507,13 +540,7 @@ int spreadprecision(double magnitude, double spread, int precision)
     if (!(magnitude > spread))
         return precision;
     const int needed = static_cast<int>(std::ceil(std::log10(magnitude / spread))) + 4;
-    // Up to 15 digits, or the 16 a double holds where its last one is still
-    // no finer than the double's own step (means 0.625 apart at 1e15 read
-    // alike at 15).
-    const double step = std::nextafter(magnitude, HUGE_VAL) - magnitude;
-    const int held =
-        std::max(15, static_cast<int>(std::floor(std::floor(std::log10(magnitude)) + 1 - std::log10(step))));
-    return std::max(precision, std::min(needed, held));
+    return std::max(precision, std::min(needed, heldprecision(magnitude)));
 }
 
 double jointspread(const std::vector<double> &spreads)
@@ -528,6 +555,15 @@ double jointspread(const std::vector<double> &spreads)
 QString spreadresult(double v, double spread, int precision, int expDigits)
 {
     return gen(v, spreadprecision(v, spread, precision), expDigits);
+}
+
+// The 15 digits data are shown with, or the more a value near 1e15 holds.
+QString datumresult(double v, int expDigits) { return gen(v, std::max(15, exactdigits(v)), expDigits); }
+
+QString locationresult(double v, double spread, std::span<const double> ascending, int precision, int expDigits)
+{
+    return std::binary_search(ascending.begin(), ascending.end(), v) ? datumresult(v, expDigits)
+                                                                     : spreadresult(v, spread, precision, expDigits);
 }
 
 double estimatespread(double spread, double standarderror)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,23 @@ inline constexpr double unknownspread = std::numeric_limits<double>::quiet_NaN()
 // varies.
 double jointspread(const std::vector<double> &spreads);
 
+// The significant digits a double of |magnitude| holds: 15, more where the
+// step between doubles there is still written to its last decimal (19 for
+// 1e15 + 2.125, the step 0.125), and those down to the step's first digit
+// where it is a whole number (16 at 1e20).
+int heldprecision(double magnitude);
+
 // Such a figure in the general format at the digits spreadprecision gives.
 QString spreadresult(double v, double spread, int precision = 5, int expDigits = 2);
+// A figure that is one of the data's values (a minimum, a maximum, a median
+// or quartile that falls on one): written as the data hold it, with the
+// digits data are shown with, never rounded to the digits of the spread
+// (1682942400 seconds, not 1.682942E09, 400 s off).
+QString datumresult(double v, int expDigits = 2);
+// A figure that moves with the data: datumresult where it is one of the
+// ascending data, else spreadresult.
+QString locationresult(double v, double spread, std::span<const double> ascending, int precision = 5,
+                       int expDigits = 2);
 
 // The resolution of an estimate that moves with the data (a regression
 // constant): the data's spread, or the estimate's standard error where that

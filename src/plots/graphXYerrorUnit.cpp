@@ -8,13 +8,17 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <cmath>
+#include <utility>
+
+bool drawablebar(double value, double error) { return std::isfinite((value + error) - (value - error)); }
 
 std::vector<ErrorBar> errorbars(const TarrayD &x, const TarrayD &y, const TarrayD &xerror, const TarrayD &yerror,
                                 bool flip)
 {
     std::vector<ErrorBar> bars;
     auto bar = [&](bool horizontal, double value, double error, double at) {
-        if (!ismissing(error) && error > 0)
+        if (!ismissing(error) && error > 0 && drawablebar(value, error))
             bars.push_back({horizontal != flip, value - error, value + error, at});
     };
     const int n = static_cast<int>(x.size()) - 1;
@@ -64,6 +68,26 @@ void TgraphXYerrorForm::execute()
         return;
     }
     showplot();
+    reportwidebars();
+}
+
+// Says once which error bars are left out: those whose width is beyond the
+// largest double (an error of 1e308 either side of 3).
+void TgraphXYerrorForm::reportwidebars() const
+{
+    int wide = 0;
+    for (int k = 1; k <= N2; ++k) {
+        auto values = [&](int j) { return valuesbyrow(*columns, columns->columnlist[4 * k - 4 + j]); };
+        const TarrayD x = values(0), y = values(1), xerror = values(2), yerror = values(3);
+        for (size_t i = 1; i < x.size(); ++i)
+            for (const auto &[value, error] : {std::pair{x[i], xerror[i]}, std::pair{y[i], yerror[i]}})
+                if (!ismissing(value) && !ismissing(error) && error > 0 && !drawablebar(value, error))
+                    ++wide;
+    }
+    if (wide > 0)
+        platform::showInformation(QStringLiteral("%1 error bar(s) span more than the largest number (about 1.8E308) "
+                                                 "and are not drawn.")
+                                      .arg(wide));
 }
 
 void TgraphXYerrorForm::columnsplot()

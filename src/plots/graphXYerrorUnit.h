@@ -18,9 +18,11 @@ struct ErrorBar {
     double from, to, at;
     bool operator==(const ErrorBar &) const = default;
 };
-// The bars of rows 1..n: a bar for each error that is present and positive
-// where x and y are present, the x error's first; flip turns them with the
-// axes (the x error then runs vertically).
+// Whether a bar of value +- error spans a width the doubles hold.
+bool drawablebar(double value, double error);
+// The bars of rows 1..n: a bar for each error that is present, positive and
+// drawable where x and y are present, the x error's first; flip turns them
+// with the axes (the x error then runs vertically).
 std::vector<ErrorBar> errorbars(const TarrayD &x, const TarrayD &y, const TarrayD &xerror, const TarrayD &yerror,
                                 bool flip);
 
@@ -44,6 +46,7 @@ public:
 
 private:
     void plotquadruple(int k, TAlphaColor colour);
+    void reportwidebars() const;
 
     int N2 = 0; // column quadruples
 };

@@ -1,6 +1,7 @@
 #include "plots/radarUnit.h"
 
 #include "graph/graphUnit.h"
+#include "numlib/powerscale.h"
 #include "platform/modal.h"
 #include "plots/radiogroup.h"
 #include "numlib/runningrange.h"
@@ -101,15 +102,19 @@ void TradarForm::columnsplot()
     grsetscale(grc);
     grc->legend = M != 1 && N != 1;
     const double reach = radarreach(arr->arr, M, N);
+    // Drawn in a unit of a power of two where the chart's width, 2.8 times
+    // the reach, is beyond the doubles (a value of 1e308): the rings keep
+    // their values, and nothing is left blank.
+    const double unit = std::isfinite(2 * 1.4 * reach) ? 1 : powerabove(reach);
     const int K = N > 1 ? N : M;
-    plotspokes(K, reach);
-    plotpolygons(K);
+    plotspokes(K, reach / unit);
+    plotpolygons(K, unit);
     if (!typeNonebutton->isChecked())
-        plotrings(K, reach);
-    grc->xscalestart = -1.4 * reach;
-    grc->xscaleend = 1.4 * reach;
-    grc->yscalestart = -1.3 * reach;
-    grc->yscaleend = 1.3 * reach;
+        plotrings(K, reach, unit);
+    grc->xscalestart = -1.4 * reach / unit;
+    grc->xscaleend = 1.4 * reach / unit;
+    grc->yscalestart = -1.3 * reach / unit;
+    grc->yscaleend = 1.3 * reach / unit;
     grsetscale(grc);
     endplot();
 }
@@ -129,7 +134,7 @@ void TradarForm::plotspokes(int K, double reach)
 
 // One polygon per row, or with one column one polygon of the column, filled
 // by the graph in its outline colour at a quarter opacity.
-void TradarForm::plotpolygons(int K)
+void TradarForm::plotpolygons(int K, double unit)
 {
     grc->legendcolors.assign(M + 1, 0);
     const int P = N == 1 ? 1 : M;
@@ -139,7 +144,7 @@ void TradarForm::plotpolygons(int K)
         grc->legendcolors[i] = c;
         std::vector<double> xs(K), ys(K);
         for (int j = 1; j <= K; ++j) {
-            const double d = radardistance(N == 1 ? arr->arr[j][1] : arr->arr[i][j]), t = radarangle(j, K);
+            const double d = radardistance(N == 1 ? arr->arr[j][1] : arr->arr[i][j]) / unit, t = radarangle(j, K);
             xs[j - 1] = d * std::cos(t);
             ys[j - 1] = d * std::sin(t);
             if (pointsCheck->isChecked())
@@ -151,13 +156,13 @@ void TradarForm::plotpolygons(int K)
     }
 }
 
-void TradarForm::plotrings(int K, double reach)
+void TradarForm::plotrings(int K, double reach, double unit)
 {
     const std::vector<double> rings = radarrings(reach, densityFinebutton->isChecked());
     const double step = radarlayout(reach, densityFinebutton->isChecked()).step;
     const QStringList labels = ticklabels(rings, step);
     for (size_t k = 0; k < rings.size(); ++k) {
-        const double r = rings[k];
+        const double r = rings[k] / unit;
         if (typeRadarbutton->isChecked())
             for (int j = 1; j <= K; ++j) {
                 const double t1 = radarangle(j, K), t2 = radarangle(j + 1, K);
@@ -166,6 +171,6 @@ void TradarForm::plotrings(int K, double reach)
             }
         else
             addellipse(grc, 0, 0, r, r, 0, 0, ringGrey, TStrokeDash::Solid, 0, true, true);
-        addticktext(grc, r, -reach / 16, 1, colors::Black, labels[static_cast<qsizetype>(k)], r, step);
+        addticktext(grc, r, -reach / unit / 16, 1, colors::Black, labels[static_cast<qsizetype>(k)], rings[k], step);
     }
 }

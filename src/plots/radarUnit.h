@@ -52,6 +52,6 @@ public:
 
 private:
     void plotspokes(int K, double reach);
-    void plotpolygons(int K);
-    void plotrings(int K, double reach);
+    void plotpolygons(int K, double unit);
+    void plotrings(int K, double reach, double unit);
 };

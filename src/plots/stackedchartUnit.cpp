@@ -1,6 +1,7 @@
 #include "plots/stackedchartUnit.h"
 
 #include "graph/graphUnit.h"
+#include "numlib/powerscale.h"
 #include "numlib/shares.h"
 #include "platform/modal.h"
 
@@ -25,18 +26,26 @@ TarrayDD stackedsums(const TarrayDD &a, int rows, int cols, bool percentages)
                 sums[i][j] = missingcode;
             continue;
         }
-        double total = 1;
+        // Shares of a row total taken on the values divided (exactly) by a
+        // power of two at their largest: a row of 1e308 + 1e308 has shares,
+        // though not a total.
+        double total = 1, unit = 1;
         if (percentages) {
+            double largest = 0;
+            for (int j = 1; j <= cols; ++j)
+                if (!ismissing(a[i][j]))
+                    largest = std::max(largest, std::fabs(a[i][j]));
+            unit = powerabove(largest);
             total = 0;
             for (int j = 1; j <= cols; ++j)
                 if (!ismissing(a[i][j]))
-                    total += a[i][j];
+                    total += a[i][j] / unit;
             if (total == 0)
                 total = 1;
         }
         sums[i][0] = 0;
         for (int j = 1; j <= cols; ++j) {
-            const double v = ismissing(a[i][j]) ? 0 : percentages ? a[i][j] * 100 / total : a[i][j];
+            const double v = ismissing(a[i][j]) ? 0 : percentages ? a[i][j] / unit * 100 / total : a[i][j];
             sums[i][j] = sums[i][j - 1] + v;
         }
     }
@@ -89,6 +98,26 @@ void TstackedchartForm::execute()
     showplot();
     if (percCheck->isChecked())
         reportleftout();
+    else
+        reportbeyond();
+}
+
+// Says which rows stack beyond the largest double: the segments past it
+// cannot be drawn (their shares can).
+void TstackedchartForm::reportbeyond() const
+{
+    const TarrayDD sums = stackedsums(arr->arr, arr->numrows, arr->numcolumns, false);
+    QStringList beyond;
+    for (int i = 1; i <= arr->numrows; ++i)
+        for (int j = 1; j <= arr->numcolumns; ++j)
+            if (!std::isfinite(sums[i][j])) {
+                beyond << arr->rownames.value(i - 1);
+                break;
+            }
+    if (!beyond.isEmpty())
+        platform::showInformation(QStringLiteral("The stacks of %1 sum beyond the largest number (about 1.8E308): "
+                                                 "their segments past it are not drawn. Percentages draw them.")
+                                      .arg(beyond.join(QStringLiteral(", "))));
 }
 
 // Says once, when percentages are drawn from new data or turned on, which

@@ -36,6 +36,7 @@ public:
 
 private:
     void reportleftout() const;
+    void reportbeyond() const;
     void plotbars(const TarrayDD &sums, const TarrayCol &colours, bool flip);
     void plotareas(const TarrayDD &sums, const TarrayCol &colours, bool flip);
 };

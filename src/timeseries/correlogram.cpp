@@ -75,13 +75,15 @@ StretchSums stretchsums(const double *x, const double *px, const double *y, cons
 
 double stretchcorrelation(const StretchSums &s)
 {
-    return s.sxx > 0 && s.syy > 0 ? s.sxy / std::sqrt(s.sxx * s.syy) : NaN;
+    return correlationofsums(s.sxy, s.sxx, s.syy, NaN);
 }
 
 // The two-tailed p of r from m pairs (1 when m - 2 < 1).
 double stretchcorrelationp(double r, double m)
 {
     const double df = m - 2;
+    if (std::isnan(r))
+        return NaN;
     if (df <= 0)
         return 1;
     if (r * r >= 1)

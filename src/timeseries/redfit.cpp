@@ -100,11 +100,11 @@ Lsminimum minls(int n, const TarrayD &t, const TarrayD &x)
         bool exhausted = false;
         fv[k] = brent(f, brackets[k][0], brackets[k][1], brackets[k][2], tol, av[k], zeps, &exhausted);
         if (exhausted)
-            redfiterror(QStringLiteral("brent: exceed maximum iterations"));
+            redfiterror(QStringLiteral("The red-noise time scale could not be fitted: no convergence"));
         m.failed = m.failed || exhausted;
     }
     if (m.failed) {
-        redfiterror(QStringLiteral("Error in MINLS (call to brent)"));
+        redfiterror(QStringLiteral("The red-noise time scale could not be fitted"));
         return m;
     }
     const auto apart = [](double a, double b) { return std::fabs(a - b) > 1e-6; };

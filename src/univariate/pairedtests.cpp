@@ -64,6 +64,10 @@ double signflipexactp(const TarrayD &d)
     double largest = 0;
     for (int k = 1; k <= n; ++k)
         largest = std::max(largest, std::fabs(d[k]));
+    // A difference beyond the doubles (1e308 less -1e308) leaves the mean,
+    // and so the test, undefined.
+    if (!std::isfinite(largest))
+        return NaN;
     SignFlips flips{d, n, std::fabs(meanvec(d)), largest};
     flips.visit(1, 0.0);
     return flips.count / std::ldexp(1.0, n);

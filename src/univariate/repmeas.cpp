@@ -3,6 +3,7 @@
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
@@ -86,11 +87,19 @@ double greenhousegeisser(const TarrayDD &x, int N, int k)
             mean[j] += x[r][j];
         mean[j] /= N;
     }
+    // The deviations divided (exactly) by a power of two at their largest:
+    // epsilon has no unit, and the squares of the covariances would
+    // overflow in a unit of 1e150 and vanish in one of 1e-150.
+    TarrayDD dev(N + 1, k + 1, 0);
+    for (int r = 1; r <= N; ++r)
+        for (int j = 1; j <= k; ++j)
+            dev[r][j] = x[r][j] - mean[j];
+    const double unit = powerscale(dev, N, k);
     TarrayDD S(k + 1, k + 1, 0);
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j <= k; ++j) {
             for (int r = 1; r <= N; ++r)
-                S[i][j] += (x[r][i] - mean[i]) * (x[r][j] - mean[j]);
+                S[i][j] += (dev[r][i] / unit) * (dev[r][j] / unit);
             S[i][j] /= N - 1;
         }
     double sbar = 0;

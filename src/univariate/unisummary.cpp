@@ -355,6 +355,7 @@ SummaryColumn summarystats(const QString &name, const TarrayD &x)
     col.values[13] = kurtvec(x);
     col.values[14] = geomeanvec(x);
     col.values[15] = mean == 0 ? NaN : 100 * sd / mean;
+    col.ascending.assign(x.begin() + 1, x.end());
     return col;
 }
 

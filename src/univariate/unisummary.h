@@ -31,6 +31,7 @@ struct SummaryColumn {
     int n = 0;
     std::array<double, SummaryRows + 1> values{};
     std::array<double, SummaryRows + 1> lower{}, upper{};
+    std::vector<double> ascending; // the values, so that a figure that is one of them prints as it is held
 };
 
 struct SummaryResult {

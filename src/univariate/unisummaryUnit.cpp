@@ -90,13 +90,14 @@ namespace {
 
 // Rows whose figures move with the data (Min, Max, Sum, Mean, Median, the
 // percentiles, Geom. mean) show it to about 4 digits of the standard
-// deviation; the others at 7 significant digits.
+// deviation, or as the data hold it where it is one of them; the others at 7
+// significant digits.
 bool locationrow(int row) { return row <= 5 || (row >= 9 && row <= 11) || row == 14; }
 constexpr int StandDevRow = 8;
 
 QString number(const SummaryColumn &col, int row, double v)
 {
-    return locationrow(row) ? numfmt::spreadresult(v, col.values[StandDevRow], 7) : numfmt::gen(v, 7, 2);
+    return locationrow(row) ? numfmt::locationresult(v, col.values[StandDevRow], col.ascending, 7) : numfmt::gen(v, 7, 2);
 }
 
 } // namespace

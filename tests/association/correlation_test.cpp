@@ -180,6 +180,40 @@ TEST(Correlation, SingularPartialPairsAreNA)
     EXPECT_EQ(c.pvals[2][1], missingcode);
 }
 
+// Columns x, y, w and z = 2x + 1 (written to one decimal, as the doubles
+// hold it): given w and z, x is a linear function of the controls and the
+// pairs with it or z have no partial r (but x and z given y and w, whose
+// residuals are proportional: r 1); y and w given x and z are controlled for
+// x alone, z adding nothing. numpy: lstsq residuals of y and w on (1, x, z),
+// rank 2, their corrcoef, and scipy.stats.t on 10 - 2 - 1 = 7 df. The same
+// in units of 1e150 and 1e-150.
+TEST(Correlation, PartialWithCollinearControls)
+{
+    const double x[] = {1.3, 2.7, 0.4, 3.9, 2.2, 5.1, 4.4, 1.8, 3.3, 0.9};
+    const double y[] = {3.0, 1.8, 2.7, 4.2, 3.8, 4.0, 4.2, 1.7, 4.1, 1.3};
+    const double w[] = {6.2, 4.1, 6.9, 5.0, 7.3, 3.9, 5.6, 4.4, 6.8, 4.0};
+    const double z[] = {3.6, 6.4, 1.8, 8.8, 5.4, 11.2, 9.8, 4.6, 7.6, 2.8};
+    for (const double unit : {1.0, 1e150, 1e-150}) {
+        TarrayDD data(11, 5);
+        for (int k = 1; k <= 10; ++k) {
+            data[k][1] = x[k - 1] * unit;
+            data[k][2] = y[k - 1] * unit;
+            data[k][3] = w[k - 1] * unit;
+            data[k][4] = z[k - 1] * unit;
+        }
+        const CorrelationMatrices m = run(data, CorrStatistic::Partial);
+        EXPECT_NEAR(m.rvals[3][2], 0.9190440433983933, 1e-10) << unit;
+        EXPECT_NEAR(m.pvals[3][2], 0.00045890299269400785, 1e-9) << unit;
+        EXPECT_NEAR(m.rvals[4][1], 1, 1e-12) << unit;
+        EXPECT_EQ(m.pvals[4][1], 0) << unit;
+        for (const auto &[i, j] : {std::pair{2, 1}, {3, 1}, {4, 2}, {4, 3}}) {
+            EXPECT_EQ(m.rvals[i][j], missingcode) << i << "," << j << " at " << unit;
+            EXPECT_EQ(m.pvals[i][j], missingcode) << i << "," << j << " at " << unit;
+        }
+        EXPECT_TRUE(m.note.contains("linear function")) << m.note.toStdString();
+    }
+}
+
 TEST(Correlation, PolyserialAgainstAnIndependentMaximum)
 {
     // R: optimize() of the same likelihood with qnorm thresholds; chisq and

@@ -620,6 +620,43 @@ TEST(Bootstrap, RobustParallelEqualsSequential)
     EXPECT_EQ(next[0], next[1]); // and of the shared one
 }
 
+// The major and reduced major axes in units of 1e150 and 1e-150, where the
+// product of the two sums of squares is beyond the doubles: numpy, sign(r)
+// sy / sx and (syy - sxx + sqrt((syy - sxx)^2 + 4 sxy^2)) / (2 sxy) of the
+// covariances, and corrcoef.
+TEST(Bivariate, AxesInAnyUnit)
+{
+    const TarrayD x = vec({1, 2, 3, 4, 5, 6}), y = vec({2.1, 3.9, 6.2, 7.8, 10.1, 12.2});
+    for (const double unit : {1.0, 1e150, 1e-150}) {
+        for (const auto &[method, slope] : {std::pair{LinMethod::RMA, 2.021809656153191}, {LinMethod::MA, 2.022909030874607}}) {
+            setrandomseed(-2);
+            const LinPair p = oneregress(transformed(x, 0, unit), transformed(y, 0, unit), 6, options(method));
+            ASSERT_TRUE(p.fitted) << unit << " " << int(method);
+            EXPECT_NEAR(p.slope, slope, 1e-12) << unit << " " << int(method);
+            EXPECT_NEAR(p.r, 0.9991049324808179, 1e-13) << unit << " " << int(method);
+            EXPECT_TRUE(std::isfinite(p.seSlope) && p.seSlope > 0) << unit << " " << int(method);
+        }
+    }
+}
+
+// x and y of +-1e308: r (their covariance beyond the doubles), and the
+// Durbin-Watson statistic of residuals beyond them, are not defined, and no
+// p stands beside them (the permutation p of 1 / 10000 and the
+// Durbin-Watson p of 0 were of no statistic).
+TEST(LinearFit, NoPBesideAnUndefinedStatistic)
+{
+    const TarrayD x = vec({1e308, -1e308, 1e308, -1e308, 1, 2}), y = vec({-1e308, 1e308, 1, -1e308, 3, 1e308});
+    for (const LinMethod method : {LinMethod::Robust, LinMethod::OLS}) {
+        setrandomseed(-2);
+        const LinPair p = oneregress(x, y, 6, options(method));
+        EXPECT_TRUE(std::isnan(p.r)) << p.r;
+        EXPECT_TRUE(std::isnan(p.p)) << p.p;
+        EXPECT_TRUE(std::isnan(p.pperm)) << p.pperm;
+        EXPECT_EQ(std::isnan(p.diag.durbin), std::isnan(p.diag.durbinp)) << p.diag.durbin << " " << p.diag.durbinp;
+        EXPECT_EQ(std::isnan(p.diag.breusch), std::isnan(p.diag.breuschp)) << p.diag.breusch << " " << p.diag.breuschp;
+    }
+}
+
 // The robust slope's limits are the 2.5% and 97.5% points of its
 // replicates, not their reflection about the estimate: least trimmed squares
 // replicates are skewed and lumpy, and the reflected limits missed a true

@@ -98,6 +98,31 @@ TEST(WaplsTest, FitsDowncoreAndLeaveOneOutAgainstNumpy)
     }
 }
 
+// Counts and the variable in units of 1e150 and 1e-150: the fits of each
+// component (numpy, above) in that unit, where the squared scores beside
+// the column of ones left a "singular" matrix.
+TEST(WaplsTest, FitsInAnyUnit)
+{
+    for (const double unit : {1e150, 1e-150}) {
+        TarrayDD Y = waplsrows(0, 10), pal = waplsrows(10, 3);
+        TarrayD x = waplsenv();
+        for (int i = 1; i <= 10; ++i) {
+            x[i] *= unit;
+            for (int k = 1; k <= 6; ++k)
+                Y[i][k] *= unit;
+        }
+        for (const Expected &e : Cases) {
+            const Waplsresult r = waplscompute(Y, x, 10, pal, 3, 6, e.c);
+            ASSERT_TRUE(r.error.isEmpty()) << e.c << " at " << unit << ": " << r.error.toStdString();
+            for (int i = 1; i <= 10; ++i) {
+                EXPECT_NEAR(r.xhat[i] / unit, e.fitted[i - 1], 1e-9) << e.c << " fitted " << i << " at " << unit;
+                EXPECT_NEAR(r.crossval[i] / unit, e.loo[i - 1], 1e-9) << e.c << " left out " << i << " at " << unit;
+            }
+            EXPECT_NEAR(r.xpal[1] / unit, e.xpal[0], 1e-9) << e.c << " at " << unit;
+        }
+    }
+}
+
 // The training samples' estimates from the species coefficients are their
 // fitted values, whatever the number of components.
 TEST(WaplsTest, SpeciesCoefficientsGiveTheFittedValues)

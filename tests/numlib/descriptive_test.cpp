@@ -228,14 +228,21 @@ TEST(Summaries, PowerOfTwoScale)
 TEST(Summaries, GuardsAreRelativeToScale)
 {
     // r from sums: the same in any unit (x = 1, 2, 4 and y = 2, 1, 5 give the
-    // sums 16/3, 14/3 and 26/3; R: cor(x, y) = 0.838627869377535), 0
-    // without spread.
-    for (const double unit : {1.0, 1e-15, 1e-150}) {
+    // sums 16/3, 14/3 and 26/3; R: cor(x, y) = 0.838627869377535), also
+    // where the product of two sums overflows (1e150: 1e600) or vanishes
+    // (1e-150: 1e-600); 0 (or the value asked for) without spread, and never
+    // past 1 for points on a line whose sums round apart.
+    for (const double unit : {1.0, 1e-15, 1e-150, 1e150, 1e-153, 1e153}) {
         const double u2 = unit * unit;
         EXPECT_NEAR(correlationofsums(16.0 / 3 * u2, 14.0 / 3 * u2, 26.0 / 3 * u2), 0.838627869377535, 1e-14)
             << unit;
+        EXPECT_NEAR(correlationofsums(-2 * u2, u2, 4 * u2), -1, 1e-15) << unit;
     }
     EXPECT_EQ(correlationofsums(0, 0, 2), 0);
+    EXPECT_TRUE(std::isnan(correlationofsums(0, 2, 0, NaN)));
+    EXPECT_TRUE(std::isnan(correlationofsums(1, NaN, 2, NaN)));
+    EXPECT_EQ(correlationofsums(std::nextafter(3.0, 4.0), 3, 3), 1);
+    EXPECT_EQ(correlationofsums(-std::nextafter(3.0, 4.0), 3, 3), -1);
     EXPECT_TRUE(negligible(1e-30, 1e-10));
     EXPECT_FALSE(negligible(1e-30, 1e-20));
     EXPECT_TRUE(negligible(0, 0));

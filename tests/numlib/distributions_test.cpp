@@ -95,7 +95,7 @@ TEST(NormalDistribution, QuantileToFullPrecisionInBothTails)
         EXPECT_NEAR(GETZ(c.p), c.z, 1e-13 * std::max(1.0, std::fabs(c.z))) << c.p;
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
     EXPECT_TRUE(std::isnan(GETZ(1.5)));
-    EXPECT_EQ(testsupport::modal().messages(), QStringList{"Error in GETZ: Iter > ItMax"});
+    EXPECT_EQ(testsupport::modal().messages(), QStringList{"A normal quantile could not be found: no convergence"});
 }
 
 TEST(StudentT, QuantilesAgainstR)
@@ -150,7 +150,7 @@ TEST(ChiSquare, QuantileToFullPrecisionInBothTails)
     int err = 0;
     EXPECT_TRUE(std::isnan(GETCHI2(4, 0, err)));
     EXPECT_EQ(err, 1);
-    EXPECT_EQ(testsupport::modal().messages(), QStringList{"Error in GETCHI2: Iter > ItMax"});
+    EXPECT_EQ(testsupport::modal().messages(), QStringList{"A chi-squared quantile could not be found: no convergence"});
 }
 
 TEST(Kolmogorov, TailSeriesAgainstScipy)

@@ -221,7 +221,7 @@ TEST(Multitaper, HiresReportsNonPositiveSumsOnce)
     TarrayD result(3);
     hires({0, 4, 0, 0, 4, 0}, vec({1, 1}), 2, 3, result);
     EXPECT_EQ(result, TarrayD({0, 2, 0}));
-    EXPECT_EQ(messages(), QStringList{"sqrt problem in hires"});
+    EXPECT_EQ(messages(), QStringList{"The high-resolution spectrum could not be computed: a negative power"});
 }
 
 } // namespace multitaper_test

@@ -51,7 +51,7 @@ TEST(IncompleteGamma, SeriesReportsNegativeX)
     double gamser = 5, gln = 0;
     GSER(2, -1, gamser, gln);
     EXPECT_EQ(gamser, 0);
-    EXPECT_EQ(testsupport::modal().messages(), QStringList{"Internal error: GSER - x less than 0"});
+    EXPECT_EQ(testsupport::modal().messages(), QStringList{"A probability could not be computed: a negative argument"});
 }
 
 TEST(IncompleteBeta, BothImplementationsAgainstR)

@@ -523,7 +523,21 @@ TEST(Pls, SingularValuesAgainstNumpy)
         EXPECT_EQ(r.pmin, 2);
         EXPECT_NEAR(r.D[1], c.s1, 1e-12) << c.p1;
         EXPECT_NEAR(r.D[2], c.s2, 1e-12) << c.p1;
-        EXPECT_NEAR(100 * r.D[1] * r.D[1] / r.T, c.share1, 1e-10) << c.p1;
+        // In units of 1e150 and 1e-150 the covariances' singular values
+        // scale by the unit squared, and the shares stay (the squared
+        // covariances overflowed and vanished: "SVD did not converge").
+        for (const double unit : {1e150, 1e-150}) {
+            std::vector<std::vector<double>> scaled = rows;
+            for (std::vector<double> &row : scaled)
+                for (double &v : row)
+                    v *= unit;
+            const Plsresult u = plscompute(namedtable(scaled), c.p1, c.correlation, 0);
+            ASSERT_TRUE(u.complete) << unit;
+            EXPECT_NEAR(u.D[1] / (c.correlation ? 1 : unit * unit), c.s1, 1e-12) << c.p1 << " at " << unit;
+            EXPECT_NEAR(u.share[1], c.share1, 1e-10) << c.p1 << " at " << unit;
+            EXPECT_NEAR(u.sqcovar, c.sqcovar, 1e-10) << c.p1 << " at " << unit;
+        }
+        EXPECT_NEAR(r.share[1], c.share1, 1e-10) << c.p1;
         EXPECT_NEAR(r.sqcovar, c.sqcovar, 1e-10) << c.p1;
         // The first pair of singular vectors up to a common sign.
         const double sign = (r.F1[1][1] > 0) == (c.u1 > 0) ? 1 : -1;

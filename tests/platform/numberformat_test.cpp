@@ -128,7 +128,8 @@ TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
 {
     // Closed form: ceil(log10(|magnitude| / spread)) + 4, between the usual
     // digits and 15, or 16 where the place of the 16th digit is no finer than
-    // the step between doubles there (2^-3 at 1e15, 2 at 9.99e15).
+    // the step between doubles there (2 at 9.99e15), or every decimal of a
+    // step of 2^-1 to 2^-4 (2^-3 at 1e15: 16 + 3).
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -142,7 +143,8 @@ TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
         {1000, 1, 5, 7},            // a power of ten exactly: 3 + 4
         {5, 1, 5, 5},               // the usual digits suffice
         {1e20, 1, 5, 16},           // capped: its 16th digit 1e5, the doubles' step 16384
-        {1e15, 0.7, 5, 16},         // means 0.625 apart read apart to the unit
+        {1e15, 0.7, 5, 19},         // means 0.625 apart read to the step, 0.125
+        {3e14, 0.7, 5, 19},         // 15 whole digits and the 4 decimals of 2^-4
         {9.99e15, 1, 5, 15},        // the 16th digit (1) finer than the step (2)
         {1e8, 0.03, 17, 17},        // never fewer than asked
         {1, 0, 5, 15},              // no spread: the value with the digits data are shown with
@@ -170,6 +172,10 @@ TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
     EXPECT_EQ(numfmt::spreadtexts({1700000023, -0.000123456789012}, 0, 7, 2, '.'),
               (QStringList{"1700000023", "-0.000123456789012"}));
     EXPECT_EQ(numfmt::spreadresult(37000005.9, numfmt::unknownspread), "3.7E07");
+    // Means of 1e15 + 2.125 and 1e15 + 2.75, held exactly (the doubles there
+    // are multiples of 0.125), beside their difference of 0.625.
+    EXPECT_EQ(numfmt::spreadresult(1e15 + 2.125, 1), "1000000000000002.125");
+    EXPECT_EQ(numfmt::spreadresult(1e15 + 2.75, 1), "1000000000000002.75");
     // Means of samples side by side: the smallest spread of those that vary.
     EXPECT_EQ(numfmt::jointspread({0, 2.5, 0.5}), 0.5);
     EXPECT_EQ(numfmt::jointspread({0, 0}), 0);
@@ -376,3 +382,23 @@ TEST(NumberFormat, ExactHalvesRoundAwayFromZeroInEveryForm)
 }
 
 } // namespace numberformat_test
+
+TEST(NumberFormat, FiguresThatAreDataValuesPrintAsTheDataHoldThem)
+{
+    // Daily Unix seconds over a year: their spread asks 7 digits, which
+    // would write the minimum 1682942400 as 1.682942E09, 400 s off.
+    std::vector<double> days;
+    for (int d = 0; d < 365; d += 7)
+        days.push_back(1682942400.0 + 86400.0 * d);
+    const double sd = 9.1e6;
+    EXPECT_EQ(numfmt::locationresult(days.front(), sd, days, 7), "1682942400");
+    EXPECT_EQ(numfmt::locationresult(days.back(), sd, days, 7), "1714392000");
+    // A figure between the values keeps the digits of the spread.
+    EXPECT_EQ(numfmt::locationresult(1682942400.5, sd, days, 7), "1.682942E09");
+    // Values as the data are shown: 15 digits, no noise of a 16th (9.2 is
+    // 9.19999999999999929 as a double), and the step's decimals near 1e15.
+    const std::vector<double> decimals{0.0001234, 9.2, 1e15 + 2.125};
+    EXPECT_EQ(numfmt::locationresult(9.2, 1e-3, decimals), "9.2");
+    EXPECT_EQ(numfmt::locationresult(0.0001234, 1, decimals), "0.0001234");
+    EXPECT_EQ(numfmt::locationresult(1e15 + 2.125, 1e6, decimals), "1000000000000002.125");
+}

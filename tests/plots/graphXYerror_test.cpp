@@ -2,6 +2,7 @@
 // axes, and the checks of the column quadruples.
 #include "plots/graphXYerrorUnit.h"
 #include "graph/graphUnit.h"
+#include "graph/graphdraw.h"
 #include "plotdialogtest.h"
 #include "plottest.h"
 
@@ -30,9 +31,25 @@ TEST(XYErrorBars, BarsOfPresentPositiveErrors)
     const TarrayD x{0, 1, 2, 3, M}, y{0, 10, 20, 30, 40}, xerror{0, 0.5, 0, M, 1}, yerror{0, 2, -1, M, 1};
     EXPECT_EQ(errorbars(x, y, xerror, yerror, false),
               std::vector<ErrorBar>({{true, 0.5, 1.5, 10}, {false, 8, 12, 1}}));
+    // An error of 1e308 either side of 3 spans more than the doubles: no
+    // bar (the window says so), where it left the whole graph blank.
+    EXPECT_EQ(errorbars(TarrayD{0, 1}, TarrayD{0, 3}, TarrayD{0, 0.5}, TarrayD{0, 1e308}, false),
+              std::vector<ErrorBar>({{true, 0.5, 1.5, 3}}));
     // Flipped, the x error runs up the vertical axis at the point's height.
     EXPECT_EQ(errorbars(x, y, xerror, yerror, true),
               std::vector<ErrorBar>({{false, 0.5, 1.5, 10}, {true, 8, 12, 1}}));
+}
+
+TEST_F(XYErrorGraph, BarsBeyondTheDoublesAreLeftOutAndSaid)
+{
+    putRows(data, 1, {{"1", "3", "0.5", "1e308"}, {"2", "5", "0", "1"}});
+    run(1, 1, 4, 2);
+    EXPECT_TRUE(std::isfinite(graph()->yscaleend - graph()->yscalestart));
+    EXPECT_LT(graph()->yscaleend, 100);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("1 error bar")) << messages()[0].toStdString();
+    EXPECT_FALSE(grsvgdocument(graph()).empty());
+    EXPECT_FALSE(grpdfdocument(graph()).empty());
 }
 
 TEST_F(XYErrorGraph, BarsAroundEveryPoint)

@@ -1,5 +1,6 @@
 // The radar chart: spokes, rings, polygons, the one-column form and blocks
 // without a positive value.
+#include "graph/graphdraw.h"
 #include "plotdialogtest.h"
 #include "plots/radarUnit.h"
 
@@ -193,6 +194,27 @@ TEST_F(RadarDialog, RingLabelsInTheAxesFormat)
     for (const grobject *label : objects(otype::TxtCenter))
         texts << label->text;
     EXPECT_EQ(texts, QStringList({"200000", "400000", "600000", "800000"}));
+}
+
+// A row of 1e308, 1, 3: the chart's width, 2.8 times the reach, is beyond
+// the doubles. It is drawn in a unit of 2^1023: the first vertex at
+// 1e308 / 2^1023 (by hand), the rings labelled with their values.
+TEST_F(RadarDialog, ValuesNearTheLargestDoubleAreDrawn)
+{
+    putRows(data, 1, {{"1e308", "1", "3"}});
+    run(1, 1, 3, 1);
+    EXPECT_TRUE(std::isfinite(graph()->xscaleend - graph()->xscalestart));
+    EXPECT_NEAR(graph()->xscaleend, 1.4 * 1e308 / std::ldexp(1.0, 1023), 1e-12);
+    const auto polygons = objects(otype::Polygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_NEAR(vertices(*polygons[0])[0].first, 1e308 / std::ldexp(1.0, 1023), 1e-15);
+    const auto labels = objects(otype::TxtCenter);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_TRUE(labels.back()->text.contains("E+308") || labels.back()->text.contains("E+307"))
+        << labels.back()->text.toStdString();
+    // Its pictures are written.
+    EXPECT_FALSE(grsvgdocument(graph()).empty());
+    EXPECT_FALSE(grpdfdocument(graph()).empty());
 }
 
 TEST_F(RadarDialog, OneColumnIsOnePolygonOverTheRows)

@@ -46,6 +46,21 @@ TEST(StackedValues, RunningSumsWithAndWithoutPercentages)
     EXPECT_EQ(ys, (std::vector<double>{25, 0, 0, 25, 25}));
 }
 
+// A row of 1e308 + 1e308 has no total among the doubles but its shares (50
+// and 100 %, by hand); its plain stack ends beyond them, which the window
+// says.
+TEST(StackedValues, SharesOfRowsBeyondTheDoubles)
+{
+    TarrayDD a(2, 3);
+    a[1][1] = 1e308;
+    a[1][2] = 1e308;
+    const TarrayDD p = stackedsums(a, 1, 2, true), s = stackedsums(a, 1, 2, false);
+    EXPECT_DOUBLE_EQ(p[1][1], 50);
+    EXPECT_DOUBLE_EQ(p[1][2], 100);
+    EXPECT_EQ(s[1][1], 1e308);
+    EXPECT_FALSE(std::isfinite(s[1][2]));
+}
+
 using StackedDialog = plottest::PlotDialogTest<TstackedchartForm>;
 
 TEST_F(StackedDialog, BarsStackInColumnOrder)
@@ -88,6 +103,14 @@ TEST_F(StackedDialog, BarsStackInColumnOrder)
 // Percentages leave out the rows that mix signs, and name them when they
 // are turned on or the data arrive (5, -5, 1 was drawn as bars of +-500 %
 // clipped by the axis).
+TEST_F(StackedDialog, StacksBeyondTheDoublesAreSaid)
+{
+    putRows(data, 1, {{"1e308", "1e308"}, {"1", "2"}});
+    run(1, 1, 2, 2);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains("beyond the largest number")) << messages()[0].toStdString();
+}
+
 TEST_F(StackedDialog, PercentagesLeaveOutRowsMixingSigns)
 {
     putRows(data, 1, {{"5", "-5", "1"}, {"1", "1", "2"}});

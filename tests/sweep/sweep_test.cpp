@@ -896,6 +896,40 @@ std::vector<Fixture> writtenGridFixtures()
     return all;
 }
 
+// Measurements in units of 1e150 and 1e-150 (a table of lengths in
+// parsecs' worth of Planck lengths, or the reverse): their squares are
+// about 1e300 and 1e-300 and still doubles, but a product of two sums of
+// squares is not, so a figure that does not depend on the unit (a
+// correlation, R^2, a test, a spectral F, a share) comes out alike only
+// where it is formed free of the unit. Times ascending in the first column,
+// then three series that follow them with cycles and noise.
+std::vector<Fixture> farUnitFixtures()
+{
+    std::vector<Fixture> all = family("FarUnits", [](const Scale &s) {
+        return numeric(30, 4, [&](int r, int c) {
+            const double t = 1.5 * r + 0.6 * std::sin(2.3 * r) + 1;
+            const double v = c == 0   ? t
+                             : c == 1 ? 5 + 2 * std::sin(2 * 3.14159265358979 * t / 9) + 0.8 * std::sin(1.7 * r) + 0.05 * t
+                             : c == 2 ? 20 + 0.3 * t + 3 * std::sin(1.1 * r)
+                                      : 8 + 4 * std::cos(0.7 * r) + 0.5 * std::sin(2.9 * r) + 0.1 * t;
+            return s(measured(v, 3));
+        });
+    }, {{"Base", sweepchecks::TwinKind::Base}, {"Times1e150", sweepchecks::TwinKind::Scaled, 1e150},
+        {"Over1e150", sweepchecks::TwinKind::Scaled, 1e-150}});
+    // Every command but principal components, whose 3D view labels its
+    // second axis with one tick fewer in a unit of 1e150: a matter of where
+    // its ticks fall, not of the figures these tables are for.
+    std::vector<QString> commands;
+    for (const MenuCommand &command : menuCommands())
+        if (QString::fromUtf8(command.path) != QLatin1String("Multivariate > Ordination > Principal components (PCA)"))
+            commands.push_back(QString::fromUtf8(command.path));
+    for (Fixture &twin : all) {
+        twin.dataOnly = true;
+        twin.commands = commands;
+    }
+    return all;
+}
+
 std::vector<Fixture> fixtures()
 {
     const QStringList four(4, QStringLiteral("-"));
@@ -927,6 +961,8 @@ std::vector<Fixture> fixtures()
     for (Fixture &f : measuredFixtures())
         all.push_back(f);
     for (Fixture &f : distanceTieFixtures())
+        all.push_back(f);
+    for (Fixture &f : farUnitFixtures())
         all.push_back(f);
     for (Fixture &f : writtenGridFixtures())
         all.push_back(f);

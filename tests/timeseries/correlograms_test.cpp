@@ -35,23 +35,38 @@ Tcolumn column(const TarrayD &values, const QString &name = {})
 
 const TarrayD Twelve = vec({3.1, 4.7, 2.2, 5.9, 6.3, 4.1, 7.8, 5.5, 8.9, 6.0, 9.4, 7.2});
 
+// The series in another unit: correlations have none, also where the
+// product of two sums of squares is beyond the doubles (1e150: 1e600;
+// 1e-150: 1e-600).
+TarrayD inunit(TarrayD v, double unit)
+{
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i]))
+            v[i] *= unit;
+    return v;
+}
+
+const double Units[] = {1, 1e150, 1e-150};
+
 // pearsonr(y[:n-k], y[k:]) for complete data; with y[4] missing, each
-// stretch about its own mean (numpy by hand).
+// stretch about its own mean (numpy by hand); in any unit.
 TEST(Autocorrelation, AgainstLaggedPearson)
 {
-    const TarrayD r = autocorr(Twelve, 12, 6);
-    const double expected[] = {1.0, 0.15050862574730878, 0.7242392382714327, 0.25430818970650493,
-                               0.38904894163649634, 0.3734502987443609};
-    for (int k = 0; k < 6; ++k)
-        EXPECT_NEAR(r[size_t(k) + 1], expected[k], Tol) << "lag " << k;
+    for (const double unit : Units) {
+        const TarrayD r = autocorr(inunit(Twelve, unit), 12, 6);
+        const double expected[] = {1.0, 0.15050862574730878, 0.7242392382714327, 0.25430818970650493,
+                                   0.38904894163649634, 0.3734502987443609};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(r[size_t(k) + 1], expected[k], Tol) << "lag " << k << " unit " << unit;
 
-    TarrayD gap = Twelve;
-    gap[4] = Missing;
-    const TarrayD rm = autocorr(gap, 12, 6);
-    const double withgap[] = {1.0, 0.1270093802393303, 0.7481142121831037, 0.16163667931813705,
-                              0.46718817772431087, 0.27737128668508126};
-    for (int k = 0; k < 6; ++k)
-        EXPECT_NEAR(rm[size_t(k) + 1], withgap[k], Tol) << "lag " << k;
+        TarrayD gap = inunit(Twelve, unit);
+        gap[4] = Missing;
+        const TarrayD rm = autocorr(gap, 12, 6);
+        const double withgap[] = {1.0, 0.1270093802393303, 0.7481142121831037, 0.16163667931813705,
+                                  0.46718817772431087, 0.27737128668508126};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(rm[size_t(k) + 1], withgap[k], Tol) << "lag " << k << " unit " << unit;
+    }
 }
 
 // Lags nall div 2 (missing cells count), the band 1.96 / sqrt(n - k) of the
@@ -125,22 +140,25 @@ const TarrayD X2 = vec({2.0, 2.9, 4.1, 3.3, 5.8, 4.9, 7.2, 6.4, 8.8, 7.1});
 // scipy.stats.pearsonr of the pairs (x1[t + L], x2[t]) at L = -5 .. 5.
 TEST(CrossCorrelation, AgainstPearsonOnThePairs)
 {
-    const Crosscorrelogram c = crosscorr(X1, X2, 10, 10, 5);
-    ASSERT_EQ(c.r.size(), 12u);
-    const double r[] = {0.9539607528693465, 0.35408931357959345, 0.9966845843937542, 0.5676329972159021,
-                        0.977428291299925,  0.7044613733152882,  0.9556342701282647, 0.5812273281621833,
-                        0.9095783396884067, 0.3515477601583044,  0.6932231539716718};
-    const double p[] = {0.011776169755658731, 0.4910637544975186, 1.213464260503751e-06, 0.14220860452942985,
-                        5.564720411432271e-06, 0.022935406761430497, 5.798567825841415e-05, 0.130765409719463,
-                        0.004495382554771416, 0.4944015202153007, 0.19431089849845473};
-    for (int i = 0; i < 11; ++i) {
-        EXPECT_NEAR(c.r[size_t(i) + 1], r[i], 1e-12) << "lag " << i - 5;
-        EXPECT_NEAR(c.p[size_t(i) + 1], p[i], PTol * p[i]) << "lag " << i - 5;
+    for (const double unit : Units) {
+        SCOPED_TRACE(unit);
+        const Crosscorrelogram c = crosscorr(inunit(X1, unit), inunit(X2, unit), 10, 10, 5);
+        ASSERT_EQ(c.r.size(), 12u);
+        const double r[] = {0.9539607528693465, 0.35408931357959345, 0.9966845843937542, 0.5676329972159021,
+                            0.977428291299925,  0.7044613733152882,  0.9556342701282647, 0.5812273281621833,
+                            0.9095783396884067, 0.3515477601583044,  0.6932231539716718};
+        const double p[] = {0.011776169755658731, 0.4910637544975186, 1.213464260503751e-06, 0.14220860452942985,
+                            5.564720411432271e-06, 0.022935406761430497, 5.798567825841415e-05, 0.130765409719463,
+                            0.004495382554771416, 0.4944015202153007, 0.19431089849845473};
+        for (int i = 0; i < 11; ++i) {
+            EXPECT_NEAR(c.r[size_t(i) + 1], r[i], 1e-12) << "lag " << i - 5;
+            EXPECT_NEAR(c.p[size_t(i) + 1], p[i], PTol * p[i]) << "lag " << i - 5;
+        }
+        // Swapping the series mirrors the correlogram about lag 0.
+        const Crosscorrelogram m = crosscorr(inunit(X2, unit), inunit(X1, unit), 10, 10, 5);
+        for (int i = 1; i <= 11; ++i)
+            EXPECT_NEAR(m.r[size_t(i)], c.r[size_t(12 - i)], 1e-12);
     }
-    // Swapping the series mirrors the correlogram about lag 0.
-    const Crosscorrelogram m = crosscorr(X2, X1, 10, 10, 5);
-    for (int i = 1; i <= 11; ++i)
-        EXPECT_NEAR(m.r[size_t(i)], c.r[size_t(12 - i)], 1e-12);
 }
 
 // Five values against twelve (rn = 6): no pairs at lags 5 and 6 (r 0, p 1),

@@ -3,6 +3,7 @@
 #include "../numlib/tiedtenths.h"
 #include "markuprows.h"
 #include "numlib/random.h"
+#include "testsupport.h"
 #include "univariate/pairedtests.h"
 
 #include <cmath>
@@ -84,6 +85,21 @@ TEST(PairedT, MeansFarFromZeroReadApart)
     EXPECT_NEAR(value(t, "Mean:", 3) - 1e6, 149.0 / 12, 5e-4 * 2.23);
     EXPECT_NEAR(value(t, "Median:") - 1e6, 14.5, 5e-4 * 2.23);
     EXPECT_NEAR(value(t, "Median:", 3) - 1e6, 12.5, 5e-4 * 2.23);
+}
+
+// Pairs of +-1e308: their differences are beyond the doubles, so t is not
+// defined, and neither is any p beside it (no exact p of 0, no message of
+// a routine that found no number to work on).
+TEST(PairedT, DifferencesBeyondTheDoublesHaveNoTest)
+{
+    testsupport::modal().clear();
+    const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), vec({1e308, -1e308, 1e308, 2}),
+                          vec({-1e308, 1e308, -1e308, 1})};
+    const QString t = pairedttest(s);
+    EXPECT_EQ(markuprows::row(t, "t :").value(1), "NA") << t.toStdString();
+    EXPECT_EQ(markuprows::row(t, "t :").value(3), "NA") << t.toStdString();
+    EXPECT_EQ(markuprows::row(t, "Exact:").value(2), "NA") << t.toStdString();
+    EXPECT_EQ(testsupport::modal().messages(), QStringList());
 }
 
 TEST(PairedT, EqualDifferences)

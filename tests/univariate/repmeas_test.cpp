@@ -78,6 +78,25 @@ TEST(RepeatedMeasures, AgainstStatsmodelsAndR)
                                   "df2:</b><ind x=\"450\">1.328, 6.641<br><b>Corrected p(same):</b><ind x=\"225\">0.01043"));
 }
 
+// Epsilon and its corrected p have no unit: the same (R, above) in units of
+// 1e150 and 1e-150, where the squares of the covariances overflowed and
+// vanished (NA).
+TEST(RepeatedMeasures, SphericityCorrectionsInAnyUnit)
+{
+    for (const double unit : {1e150, 1e-150}) {
+        TarrayDD x = sixByFour();
+        for (int r = 1; r <= 6; ++r)
+            for (int j = 1; j <= 4; ++j)
+                x[r][j] *= unit;
+        const RepmeasAnova a = repmeasanova(x, 6, 4, 0);
+        ASSERT_TRUE(a.ok) << unit;
+        EXPECT_NEAR(a.F, 11.2439024390244, 1e-9) << unit;
+        EXPECT_NEAR(a.gg, 0.3930398511078066, 1e-12) << unit;
+        EXPECT_NEAR(a.ggp, 0.0140781517108494, 1e-10) << unit;
+        EXPECT_NEAR(a.hf, 0.4427179713124786, 1e-12) << unit;
+    }
+}
+
 TEST(RepeatedMeasures, PermutationDrawsAsRoundByRound)
 {
     const TarrayDD x = sixByFour();

@@ -135,16 +135,28 @@ TEST(TwoSampleT, MeansFarFromZeroShowTheSamplesResolution)
     EXPECT_NEAR(hi1 - offset, 5.528571428571428 + h1, resolution);
 }
 
-// Means at 1e15, where doubles step by 0.125, keep the digit that tells them
-// apart: by hand, 1e15 and 1e15 + 5/8 to the unit (both read "1E15" at 15
-// digits beside their difference of 0.625).
+// Means at 1e15, where doubles step by 0.125, show the digits the doubles
+// hold, down to that step: by hand, 1e15 and 1e15 + 5/8, 1e15 + 17/8 and
+// 1e15 + 22/8 (both pairs read "1E15" at 15 digits, and 1000000000000002
+// and ...003 at 16, beside their difference of 0.625).
 TEST(TwoSampleT, MeansAtTheDoublesLastDigitReadApart)
 {
     const double b = 1e15;
-    const QString t = ttests(samples({b - 1, b, b + 1, b}, {b, b, b, b, b + 1, b + 1, b + 1, b + 2}), 0, 0);
-    EXPECT_EQ(row(t, "Mean:").value(1), "1000000000000000");
-    EXPECT_EQ(row(t, "Mean:").value(3), "1000000000000001");
-    EXPECT_EQ(std::fabs(value(t, "Difference between means:")), 0.625);
+    struct Case {
+        TwoSamples s;
+        const char *first, *second;
+    };
+    const Case cases[] = {
+        {samples({b - 1, b, b + 1, b}, {b, b, b, b, b + 1, b + 1, b + 1, b + 2}), "1000000000000000", "1000000000000000.625"},
+        {samples({b + 2, b + 2.25, b + 2, b + 2.25}, {b + 2.5, b + 3, b + 2.75, b + 2.75}), "1000000000000002.125",
+         "1000000000000002.75"},
+    };
+    for (const Case &c : cases) {
+        const QString t = ttests(c.s, 0, 0);
+        EXPECT_EQ(row(t, "Mean:").value(1), c.first);
+        EXPECT_EQ(row(t, "Mean:").value(3), c.second);
+        EXPECT_EQ(std::fabs(value(t, "Difference between means:")), 0.625);
+    }
 }
 
 TEST(TwoSampleT, ExactCountsSplitsThatMissTheObservedSumByAnUlp)

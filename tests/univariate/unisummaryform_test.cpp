@@ -137,6 +137,25 @@ TEST_F(UnisummaryDialog, LocationFiguresWithoutSpreadShowTheValue)
     EXPECT_EQ(cell(1, 8), "0");
 }
 
+// Daily Unix seconds, every third day over 200 days (sd 5.05e6, which asks
+// 7 digits): the figures that are one of the values print as the data hold
+// them, not as 1.682942E09 (numpy: min, max, median, percentiles with
+// method "weibull").
+TEST_F(UnisummaryDialog, FiguresThatAreDataValuesPrintAsTheDataHoldThem)
+{
+    QStringList days;
+    for (int d = 0; d < 200; d += 3)
+        days << QString::number(1682942400 + 86400LL * d);
+    for (int i = 0; i < days.size(); ++i)
+        put(data, 4, i + 1, days[i].toUtf8().constData());
+    run(4, 1, 4, int(days.size()));
+    EXPECT_EQ(cell(1, 2), "1682942400");
+    EXPECT_EQ(cell(1, 3), "1700049600");
+    EXPECT_EQ(cell(1, 9), "1691496000");
+    EXPECT_EQ(cell(1, 10), "1687089600");
+    EXPECT_EQ(cell(1, 11), "1695902400");
+}
+
 TEST_F(UnisummaryDialog, BadEntriesAndSelectionsKeepTheResults)
 {
     run(3, 1, 3, 5);
