@@ -2,6 +2,7 @@
 
 #include "platform/cellstore.h"
 #include "platform/entries.h"
+#include "platform/modal.h"
 
 namespace platform {
 
@@ -9,7 +10,7 @@ namespace platform {
 // clipboard's UTF-8 of it.
 bool copyallowed(double chars, double cells)
 {
-    return storeallowed(chars * (sizeof(QChar) + 1), QStringLiteral("a copy of %1 cells").arg(cells, 0, 'f', 0));
+    return storeallowed(chars * (sizeof(QChar) + 1), QStringLiteral("a copy of ") + counted(qsizetype(cells), "cell"));
 }
 
 } // namespace platform
