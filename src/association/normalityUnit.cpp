@@ -4,6 +4,7 @@
 #include "platform/entries.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "table/selection.h"
 
@@ -116,7 +117,7 @@ void TnormalityForm::showresults(const std::vector<NormalityResult> &results)
             untested << untestedreason(grid.cell(c, 0), r.n);
             continue;
         }
-        const auto number = [&](int row, double v) { grid.setcell(c, row, numfmt::gen(v, 4, 2)); };
+        const auto number = [&](int row, double v) { grid.setcell(c, row, numfmt::statistic(v, 4)); };
         const auto p = [&](int row, double v) { grid.setp(c, row, v, 4); };
         grid.setcell(c, 1, QString::number(r.n));
         number(2, r.w);

@@ -36,8 +36,12 @@ void TkmeansForm::execute()
         answer.isEmpty())
         return;
     int nc = 0;
-    if (!platform::readinteger(answer, nc) || nc < 2 || nc > 100)
+    if (!platform::readinteger(answer, nc))
         return;
+    if (nc < 2 || nc > 100) {
+        platform::showError(QStringLiteral("The number of clusters must be from 2 to 100"));
+        return;
+    }
     const int n = taken->numrows, d = taken->numcolumns;
     if (n <= nc) {
         platform::showError(QStringLiteral("Need more items than clusters"));

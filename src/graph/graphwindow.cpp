@@ -31,8 +31,10 @@ void copyresultpage(QWidget *page)
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
-    if (auto *grid = findin<platform::ResultGrid>(page))
-        clipboard->setText(platform::gridtotext(*grid));
+    if (auto *grid = findin<platform::ResultGrid>(page)) {
+        if (platform::gridcopyallowed(*grid))
+            clipboard->setText(platform::gridtotext(*grid));
+    }
     else if (auto *text = findin<platform::ResultText>(page))
         clipboard->setText(htmltotext(text->markup()));
     else if (auto *scene = findin<scene3d::SceneView>(page))

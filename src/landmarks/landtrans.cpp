@@ -27,20 +27,24 @@ void turn(double &x, double &y, const LandmarkTransform &t, double c, double s)
 TarrayDD transformlandmarks(const TarrayDD &x, int n, int c, const LandmarkTransform &t)
 {
     const int p = c / 2;
-    // Each term divided first, so that coordinates near 1e308 do not overflow.
+    // The centroid as an offset from the first landmark: differences of
+    // nearby values are exact, so coordinates far from zero (2^40 plus
+    // 64ths) keep every digit of their spread. Each term is divided first,
+    // so that coordinates near 1e308 do not overflow.
     const double count = double(n) * p;
-    double xbar = 0, ybar = 0;
+    const double x0 = n > 0 && p > 0 ? x[1][1] : 0, y0 = n > 0 && p > 0 ? x[1][2] : 0;
+    double dx = 0, dy = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= p; ++j) {
-            xbar += x[i][2 * j - 1] / count;
-            ybar += x[i][2 * j] / count;
+            dx += (x[i][2 * j - 1] - x0) / count;
+            dy += (x[i][2 * j] - y0) / count;
         }
     const double theta = t.angle * std::numbers::pi / 180;
     const double cs = std::cos(theta), sn = std::sin(theta);
     TarrayDD out(n + 1, 2 * p + 1);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= p; ++j) {
-            double u = x[i][2 * j - 1] - xbar, v = x[i][2 * j] - ybar;
+            double u = (x[i][2 * j - 1] - x0) - dx, v = (x[i][2 * j] - y0) - dy;
             turn(u, v, t, cs, sn);
             if (t.flip == LandmarkFlip::TopBottom)
                 v = -v;

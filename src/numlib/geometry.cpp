@@ -173,7 +173,7 @@ void interpmissing(TarrayD &v)
     }
 }
 
-void detrendvec(const TarrayD &x, TarrayD &y, int n)
+double detrendvec(const TarrayD &x, TarrayD &y, int n)
 {
     double sx = 0, sy = 0;
     for (int i = 1; i <= n; ++i) {
@@ -202,6 +202,7 @@ void detrendvec(const TarrayD &x, TarrayD &y, int n)
     // residuals of noise where whole numbers leave 0: they are 0.
     if (negligible(residual, largest, 4 * n * DBL_EPSILON))
         std::fill(y.begin() + 1, y.begin() + n + 1, 0.0);
+    return largest;
 }
 
 bool insideconvex(double x, double y, const TarrayD &px, const TarrayD &py)

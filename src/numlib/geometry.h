@@ -29,8 +29,9 @@ bool fillcolmeans(TarrayDD &m);
 void interpmissing(TarrayD &v);
 // Replaces y[1..n] by its residuals from the least-squares line on x; all 0
 // when they are rounding beside the largest |y| (a constant or linear
-// series in decimals).
-void detrendvec(const TarrayD &x, TarrayD &y, int n);
+// series in decimals). Returns the largest |y| + |slope x|, whose rounding
+// the residuals carry (times of 1e11 carry theirs through the slope).
+double detrendvec(const TarrayD &x, TarrayD &y, int n);
 
 // True when (x, y) lies inside or on the convex polygon px, py given
 // counter-clockwise.

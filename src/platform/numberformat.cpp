@@ -552,6 +552,14 @@ double jointspread(const std::vector<double> &spreads)
     return smallest;
 }
 
+QString statistic(double v, int precision)
+{
+    // The whole digits of the value as rounded (9999.7 has five).
+    while (precision < 15 && std::fabs(v) >= 1 && std::isfinite(v) && result(v, precision).contains(QLatin1Char('E')))
+        ++precision;
+    return result(v, precision);
+}
+
 QString spreadresult(double v, double spread, int precision, int expDigits)
 {
     return gen(v, spreadprecision(v, spread, precision), expDigits);

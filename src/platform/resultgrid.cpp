@@ -1,5 +1,6 @@
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
+#include "platform/resulttext.h"
 
 #include "platform/numberformat.h"
 
@@ -586,11 +587,53 @@ void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(i
     static_cast<ResultGridModel *>(grid.model())->setsource(cols, rows, std::move(text));
 }
 
+namespace {
+
+// The rows (columns) of a source read to estimate its text's length.
+constexpr int SampleLines = 64;
+
+// Up to `most` of the indices 0..n-1, evenly spread.
+std::vector<int> spread(int n, int most)
+{
+    std::vector<int> at;
+    const int k = std::min(n, most);
+    for (int i = 0; i < k; ++i)
+        at.push_back(int(double(i) * n / k));
+    return at;
+}
+
+} // namespace
+
+double gridtextlength(const ResultGrid &grid)
+{
+    const auto *model = static_cast<const ResultGridModel *>(grid.model());
+    const int cols = model->cols(), rows = model->rows();
+    if (cols == 0 || rows == 0)
+        return 0;
+    const std::vector<int> cs = model->hassource() ? spread(cols, SampleLines) : spread(cols, cols);
+    const std::vector<int> rs = model->hassource() ? spread(rows, SampleLines) : spread(rows, rows);
+    double read = 0;
+    for (int r : rs)
+        for (int c : cs)
+            read += model->hassource() ? model->text(c, r).size() : double(model->cells().view(c, r).size());
+    // Each cell ends in a TAB, the last of a row in CR LF.
+    const double cells = double(cols) * rows;
+    return read * cells / (double(cs.size()) * rs.size()) + cells + rows;
+}
+
+bool gridcopyallowed(const ResultGrid &grid)
+{
+    const auto *model = static_cast<const ResultGridModel *>(grid.model());
+    return copyallowed(gridtextlength(grid), double(model->cols()) * model->rows());
+}
+
 QString gridtotext(const ResultGrid &grid)
 {
     const auto *model = static_cast<const ResultGridModel *>(grid.model());
     const int cols = model->cols(), rows = model->rows();
     QString t;
+    // The text is made in one piece, not doubled as it grows.
+    t.reserve(qsizetype(gridtextlength(grid) * 1.05));
     for (int r = 0; r < rows && cols > 0; ++r)
         for (int c = 0; c < cols; ++c) {
             t += model->text(c, r);

@@ -20,5 +20,11 @@ void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(i
 // gridtotext of every cell of the grid (TAB between cells, CR LF after
 // every row), read one by one, so the texts of a source are not stored.
 QString gridtotext(const ResultGrid &grid);
+// The length of gridtotext(grid): counted for stored cells, and for a
+// source estimated from a lattice of its cells, so that nothing the size of
+// the text is made to learn it.
+double gridtextlength(const ResultGrid &grid);
+// copyallowed for gridtotext(grid): false after its message.
+bool gridcopyallowed(const ResultGrid &grid);
 
 } // namespace platform

@@ -14,6 +14,10 @@
 namespace numfmt {
 
 inline QString result(double v, int precision = 5) { return gen(v, precision, 2); }
+// A statistic in the result format at `precision` significant digits, or
+// with every digit before the separator where it has more (up to 15): a
+// Jarque-Bera of 12861 reads 12861, not 1.286E04.
+QString statistic(double v, int precision);
 
 // A computed figure shown in full (an interpolated matrix, a fitted curve, a
 // difference of data): 12 significant digits, the ones that double arithmetic

@@ -1,6 +1,19 @@
 #include "platform/resulttext.h"
 
 #include "platform/cellstore.h"
+#include "platform/entries.h"
+#include "platform/modal.h"
+
+namespace platform {
+
+// A copied character takes two bytes in the text and one in the
+// clipboard's UTF-8 of it.
+bool copyallowed(double chars, double cells)
+{
+    return storeallowed(chars * (sizeof(QChar) + 1), QStringLiteral("a copy of ") + counted(qsizetype(cells), "cell"));
+}
+
+} // namespace platform
 
 QString gridtotext(const CellStore &cells)
 {

@@ -39,8 +39,13 @@ bool watsonwilliams(CirctwoResult &r, int n, double rbar)
         if (r.kappa == 0)
             return false;
         f /= 1 - r.kappa * r.kappa / 8 + k / (2 * nn * r.kappa * r.kappa);
+        r.correction = QStringLiteral("<i>R</i>/<i>N</i> below 0.45: <i>U</i> divided by 1 - <i>kappa</i><sup>2</sup>/8 "
+                                      "+ 1/(<i>N kappa</i><sup>2</sup>)");
     } else if (rbar < 0.95) {
         f *= 1 + 3 / (8 * r.kappa);
+        r.correction = QStringLiteral("<i>R</i>/<i>N</i> from 0.45 to 0.95: <i>U</i> times 1 + 3/(8 <i>kappa</i>)");
+    } else {
+        r.correction = QStringLiteral("<i>R</i>/<i>N</i> 0.95 or above: none");
     }
     if (f < 0)
         return false;
@@ -182,12 +187,18 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
                "<ind x=\"200\"><b><i>N</i> :</b><ind x=\"310\">" + QString::number(n2) + "<br>" +
                "<b>Mean:</b><ind x=\"100\">" + na(!std::isnan(r.mean1), r.mean1) +
                "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" + na(!std::isnan(r.mean2), r.mean2) + "<br>" +
-               "<b>Rayleigh's <i>R</i>:</b><ind x=\"100\">" + circcomparenumber(r.r1) +
-               "<ind x=\"200\"><b>Rayleigh's <i>R</i> :</b><ind x=\"310\">" + circcomparenumber(r.r2) + "<br><br>" +
+               "<b>Resultant <i>R</i>:</b><ind x=\"100\">" + circcomparenumber(r.r1) +
+               "<ind x=\"200\"><b>Resultant <i>R</i> :</b><ind x=\"310\">" + circcomparenumber(r.r2) + "<br><br>" +
                "<b>Watson-Williams test for equal means</b><br>" + "<b>Overall <i>kappa</i> :</b><ind x=\"100\">" +
                circcomparenumber(r.kappa) + "<br>" + "<b>Overall <i>R</i> :</b><ind x=\"100\">" +
                circcomparenumber(r.r) + "<br>" + "<b><i>U</i> :</b><ind x=\"100\">" + na(r.ftested, r.f) +
-               "<ind x=\"200\"><b><i>p</i> (same mean):</b><ind x=\"310\">" + na(r.ftested, r.pf) + "<br><br>" +
+               "<ind x=\"200\"><b><i>p</i> (same mean):</b><ind x=\"310\">" + na(r.ftested, r.pf) + "<br>" +
+               (r.ftested ? "<b>Correction:</b><ind x=\"100\">" + r.correction + "<br>" : QString()) +
+               (r.ftested && r.kappa < 2 ? QStringLiteral("<i>Kappa</i> below 2: the samples are too little "
+                                                          "concentrated for the Watson-Williams test, which does not "
+                                                          "apply; its <i>p</i> does not hold<br>")
+                                         : QString()) +
+               "<br>" +
                "<b>Mardia-Watson-Wheeler test for equal distributions</b><br>" + "<b><i>W</i> :</b><ind x=\"100\">" +
                circcomparenumber(r.w) + "<ind x=\"200\"><b><i>p</i> (same):</b><ind x=\"310\">" +
                na(!std::isnan(r.pw), r.pw) + "<br>";

@@ -15,6 +15,7 @@ struct CirctwoResult {
     double kappa = 0, r = 0;     // pooled concentration, overall resultant
     bool ftested = false;        // false: F and its p are not defined
     double f = NaN, pf = NaN;
+    QString correction;          // the correction of F by the overall R/N, as printed
     double w = 0, pw = 1;
     int distinct = 0;     // the distinct angles of both samples together
     bool permuted = false; // pw from random splits: fewer distinct angles than half of them

@@ -158,7 +158,7 @@ QString circonemarkup(const CirconeResult &r)
            "<b>Watson's <i>U</i><sup>2</sup> test for von Mises distribution</b><br>" +
            "<b><i>U</i><sup>2</sup>:</b><ind x=\"90\">" + result(r.u2, 4) +
            "<ind x=\"160\"><b><i>p</i> (von Mises):</b><ind x=\"250\">" + r.watsonp + "<br><br>" +
-           "<b>Tests for preferred direction</b><br>" + "<b>Rayleigh's <i>R</i>:</b><ind x=\"90\">" +
+           "<b>Tests for preferred direction</b><br>" + "<b>Rayleigh's <i>R̄</i>:</b><ind x=\"90\">" +
            result(r.rbar, 4) + "<ind x=\"160\"><b><i>p</i> (uniform):</b><ind x=\"250\">" + result(r.rayleighp, 5) +
            "<br>" + "<b>Rao's <i>U</i>:</b><ind x=\"90\">" + result(r.raou, 4) +
            "<ind x=\"160\"><b><i>p</i> (uniform):</b><ind x=\"250\">" + result(r.raop, 5) + "<br>" +

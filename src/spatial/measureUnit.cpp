@@ -1,13 +1,11 @@
 #include "spatial/measureUnit.h"
 
+#include "graph/graphwindow.h"
 #include "platform/helpUnit.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
-#include "platform/resulttext.h"
 #include "table/selection.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -135,7 +133,7 @@ void TmeasureForm::execute()
     show();
 }
 
-void TmeasureForm::copyButtonClick() { QApplication::clipboard()->setText(gridtotext(pointGrid->cells())); }
+void TmeasureForm::copyButtonClick() { copyresultpage(pointGrid); }
 
 void TmeasureForm::helpButtonClick() { (new ThelpForm(this))->execute(QStringLiteral("measureimage.html")); }
 

@@ -3,6 +3,7 @@
 #include "table/maindata.h"
 #include "table/tablecommand.h"
 #include "platform/colors.h"
+#include "platform/resulttext.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -68,6 +69,29 @@ std::vector<int> selectedVisible(const GridModel &g, bool columns)
     return out;
 }
 
+namespace {
+
+// The length in bytes of selectedCellsText's UTF-8, separators included.
+double selectedTextLength(const GridModel &g, const std::vector<int> &cols, const std::vector<int> &rows)
+{
+    double length = 0;
+    for (int r : rows)
+        for (int c : cols)
+            length += double(g.cellView(c, r).size()) + 1;
+    return length + double(rows.size());
+}
+
+} // namespace
+
+bool selectedCellsFit(const TmainData &data)
+{
+    const GridModel &g = data.MainGrid;
+    const std::vector<int> cols = selectedVisible(g, true), rows = selectedVisible(g, false);
+    // The UTF-8 made first adds a byte a character to the three of the
+    // text and the clipboard's copy.
+    return platform::copyallowed(4.0 / 3 * selectedTextLength(g, cols, rows), double(cols.size()) * rows.size());
+}
+
 QString selectedCellsText(const TmainData &data)
 {
     const GridModel &g = data.MainGrid;
@@ -75,6 +99,7 @@ QString selectedCellsText(const TmainData &data)
     QByteArray out;
     if (cols.empty())
         return {};
+    out.reserve(qsizetype(selectedTextLength(g, cols, rows)));
     for (int r : rows) {
         for (size_t k = 0; k < cols.size(); ++k) {
             const std::string_view cell = g.cellView(cols[k], r);

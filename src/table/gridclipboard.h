@@ -17,6 +17,9 @@ std::vector<int> selectedVisible(const GridModel &grid, bool columns);
 
 // The text Copy puts on the clipboard.
 QString selectedCellsText(const TmainData &data);
+// Whether that text fits in memory (platform::copyallowed), asked before it
+// is made: false after its message.
+bool selectedCellsFit(const TmainData &data);
 
 // Cut after copying: empties the selected cells; stores an undo state.
 void clearSelectedCells(TmainData &data);

@@ -374,22 +374,23 @@ TarrayDD spectra(const TarrayD &t, int np, const Settings &settings, const Tarra
         return gxx; // not to be used
     const int blocks = (nf - 1 + BlockFrequencies - 1) / BlockFrequencies; // frequencies 2..nf
     const int round = 32;                                                  // blocks between progress reports
-    TarrayD ts(size_t(L) + 1, 0.0), xs(ts), w(ts);
+    TarrayD ts(size_t(L) + 1, 0.0), tz(ts), xs(ts), w(ts);
     std::vector<double> X(size_t(L) * m), sx(m);
     for (int s = 1; s <= n50; ++s) {
         const int first = segmentstart(s, L);
         for (int j = 1; j <= L; ++j)
             ts[j] = t[first + j];
+        // The trend is taken on times from the segment's first (exact
+        // differences): times of 1e11 leave their rounding in no residual.
+        for (int j = 1; j <= L; ++j)
+            tz[j] = ts[j] - ts[1];
         winwgt(ts, L, settings.iwin, w);
         for (int k = 1; k <= m; ++k) {
-            // The largest weighted value before the trend is taken out: the
-            // residuals carry its rounding.
-            double largest = 0;
-            for (int j = 1; j <= L; ++j) {
+            for (int j = 1; j <= L; ++j)
                 xs[j] = values[first + j][k];
-                largest = std::max(largest, std::fabs(w[j] * xs[j]));
-            }
-            detrendvec(ts, xs, L);
+            // The residuals carry the rounding of the values and of the
+            // times through the slope, the weighted ones times the weight.
+            const double largest = detrendvec(tz, xs, L) * *std::max_element(w.begin() + 1, w.begin() + L + 1);
             double sum = 0;
             for (int j = 1; j <= L; ++j) {
                 const double v = w[j] * xs[j];

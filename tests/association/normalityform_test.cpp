@@ -93,6 +93,18 @@ TEST_F(NormalityDialog, ColumnsWithoutATestShowTheirNameAlone)
     EXPECT_TRUE(messages().last().startsWith("No tests for \"A\": it has a single value.")) << messages().last().toStdString();
 }
 
+// A statistic keeps its whole digits, as figures do everywhere: 69 values
+// 0..4 in turn and one of 1000 have a Jarque-Bera of 13102.78
+// (scipy.stats.jarque_bera), not "1.31E04".
+TEST_F(NormalityDialog, LargeStatisticKeepsItsWholeDigits)
+{
+    for (int r = 1; r <= 69; ++r)
+        put(data, 1, r, std::to_string((r - 1) % 5).c_str());
+    put(data, 1, 70, "1000");
+    run(1, 1, 1, 70);
+    EXPECT_EQ(form->normGrid->cell(1, 10), "13103");
+}
+
 TEST_F(NormalityDialog, BusyWhileTheMonteCarloRuns)
 {
     for (int i = 1; i <= 60; ++i)

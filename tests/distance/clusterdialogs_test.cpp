@@ -530,8 +530,11 @@ TEST(KmeansDialog, QuestionAndRefusals)
         bool shown;
     } cases[] = {
         {"x", {QStringLiteral("'x' is not a valid integer value")}, false},
-        {"1", {}, false},
-        {"101", {}, false},
+        {"1", {QStringLiteral("The number of clusters must be from 2 to 100")}, false},
+        {"101", {QStringLiteral("The number of clusters must be from 2 to 100")}, false},
+        {"0", {QStringLiteral("The number of clusters must be from 2 to 100")}, false},
+        {"-1", {QStringLiteral("The number of clusters must be from 2 to 100")}, false},
+        {"2000000000", {QStringLiteral("The number of clusters must be from 2 to 100")}, false},
         {"5", {QStringLiteral("Need more items than clusters")}, false},
         {"2", {}, true},
     };

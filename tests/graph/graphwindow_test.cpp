@@ -2,7 +2,10 @@
 // copy, print and help.
 #include "graphwindowtest.h"
 #include "graph/graphdraw.h"
+#include "platform/entries.h"
 #include "platform/helpUnit.h"
+#include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 #include "platform/printing.h"
 #include "testsupport.h"
 
@@ -76,6 +79,53 @@ TEST_F(GraphWindow, CopyPutsTheShownBitmapOnTheClipboard)
     w.copyButton->click();
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.convertToFormat(QImage::Format_ARGB32), w.PaintBox1->bitmap.convertToFormat(QImage::Format_ARGB32));
+}
+
+// A result grid's copy is refused, before its text is made, when that text
+// would take more than half the memory available: 90,000 cells of 10
+// characters and their separators make about 1 million characters, 3 MB
+// with the clipboard's UTF-8. The budgets are the memory the machine is
+// said to have.
+TEST(ResultCopy, LargeGridIsRefusedBeforeItsTextIsMade)
+{
+    struct Case {
+        bool source;
+        int side;
+        double memory;
+        bool copied;
+    };
+    const Case cases[] = {{true, 300, 4e6, false}, {true, 300, 8e6, true}, {false, 2, 20, false}, {false, 2, 1e6, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << k.source << ", memory " << k.memory);
+        platform::ResultGrid grid;
+        int made = 0;
+        const auto text = [&made](int c, int r) {
+            ++made;
+            return QStringLiteral("%1.%2").arg(c % 10).arg(r, 8, 10, QLatin1Char('0'));
+        };
+        if (k.source)
+            platform::setcellsource(grid, k.side, k.side, text);
+        else {
+            grid.setsize(k.side, k.side);
+            grid.setcell(1, 1, QStringLiteral("0.12345678"));
+        }
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        testsupport::modal().clear();
+        const double machine = platform::setavailablememory(k.memory);
+        copyresultpage(&grid);
+        platform::setavailablememory(machine);
+        const QString copied = QApplication::clipboard()->text();
+        if (k.copied) {
+            EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+            EXPECT_EQ(copied.size(), k.source ? 300 * 300 * 11 + 300 : 16);
+        } else {
+            EXPECT_EQ(copied.left(20).toStdString(), "before");
+            EXPECT_EQ(testsupport::modal().messages().join('|').toStdString(),
+                      QStringLiteral("Not enough memory for a copy of %1 cells").arg(k.side * k.side).toStdString());
+            EXPECT_LE(made, 64 * 64) << "the text was made";
+        }
+    }
+    testsupport::modal().clear();
 }
 
 // A picture of several megabytes lies in memory of its own (large pages):

@@ -1,4 +1,5 @@
 #include "../table/tabletest.h"
+#include "landmarks/landtrans.h"
 #include "landmarks/landtransUnit.h"
 
 #include "platform/numberformat.h"
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace landtrans_test {
 
@@ -138,6 +141,35 @@ TEST(LandmarkTransform, HugeCoordinates)
     transform(unchanged);
     EXPECT_EQ(messages(), QStringList{"Coordinates too large to transform"});
     EXPECT_EQ(dataRow(d, 1, 1, 6), (QStringList{"-1.7e308", "0", "1.7e308", "2", "1.7e308", "1"}));
+}
+
+// Three specimens of three landmarks in 64ths, and the same with 2^40 added
+// to every coordinate (held exactly), turned by 37.5 degrees about their
+// centroid: both give numpy's turn of the coordinates about their mean
+// (the mean taken of the small values). Summing x / count at 2^40 left
+// errors of 1.4e-4.
+TEST(LandmarkTransform, FarFromZeroKeepsTheDigitsOfTheSpread)
+{
+    const double base[3][6] = {{-3.890625, -1.921875, 5.421875, 2.5625, -3.78125, 0.625},
+                               {1.234375, -2.921875, 4.546875, -3.515625, 0.09375, 1.71875},
+                               {0.59375, 2.625, 4.59375, 7.4375, -1.3125, 3.4375}};
+    const double numpy[3][6] = {
+        {-1.8982325315402604, -5.286125336531928, 2.759955916710887, 3.9406593564802908, -3.3618987744524915,
+         -3.1989702666798587},
+        {2.7764647664610402, -2.9595763531534707, 5.765899804649685, -1.4141076653600044, -0.9534873938022435,
+         0.027710486672471668},
+        {-1.1085007686957788, 1.0510676658157638, -0.8647517846353052, 7.304126332002216, -3.1154492346955314,
+         0.5352157807545188}};
+    for (const double offset : {0.0, std::ldexp(1.0, 40)}) {
+        TarrayDD x(4, 7, 0.0);
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 6; ++j)
+                x[i][j] = base[i - 1][j - 1] + offset;
+        const TarrayDD out = transformlandmarks(x, 3, 6, {LandmarkTurn::Arbitrary, 37.5, LandmarkFlip::None});
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 6; ++j)
+                EXPECT_NEAR(out[i][j], numpy[i - 1][j - 1], 1e-12) << "offset " << offset << ", " << i << " " << j;
+    }
 }
 
 TEST(LandmarkTransform, ColumnWithoutValuesIsRefused)

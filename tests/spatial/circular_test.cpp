@@ -54,7 +54,7 @@ TEST(CircularOne, ConcentratedSampleMatchesNumpy)
     EXPECT_EQ(r.watsonp, QStringLiteral(">0.5"));
     EXPECT_LT(r.bconflow, r.theta);
     EXPECT_GT(r.bconfhigh, r.theta);
-    EXPECT_TRUE(r.markup.contains(QStringLiteral("<b>Rayleigh's <i>R</i>:</b>")));
+    EXPECT_TRUE(r.markup.contains(QStringLiteral("<b>Rayleigh's <i>R̄</i>:</b>")));
     EXPECT_TRUE(r.markup.contains(QStringLiteral("<b><i>chi</i><sup>2</sup> (df=3):</b>")));
 }
 
@@ -391,6 +391,37 @@ TEST(CircularTwo, WatsonWilliamsAndUniformScores)
     }
 }
 
+// The text names the correction of U its overall R/N chose, and below a
+// kappa of 2 says the test does not apply. R/N and kappa by scipy (brentq
+// on i1e/i0e, with the small-sample factor): 0.9889 and 14.18; 0.8166 and
+// 8.974; 0.6113 and 1.990; 0.2277 and 0.4714.
+TEST(CircularTwo, WatsonWilliamsSaysItsCorrectionAndWhereItDoesNotApply)
+{
+    const TarrayD a = numtest::vec({10, 30, 45, 60, 25, 40, 15});
+    const struct {
+        TarrayD a, b;
+        const char *correction;
+        bool applies;
+    } cases[] = {
+        {numtest::vec({0, 10, 20}), numtest::vec({5, 15, 25}), "0.95 or above: none", true},
+        {a, numtest::vec({80, 100, 95, 120, 70, 110, 105, 90}), "from 0.45 to 0.95: <i>U</i> times 1 + 3/(8 <i>kappa</i>)",
+         true},
+        {a, numtest::vec({200, 100, 295, 120, 70, 12, 105, 90}),
+         "from 0.45 to 0.95: <i>U</i> times 1 + 3/(8 <i>kappa</i>)", false},
+        {numtest::vec({0, 50, 100, 200, 300}), numtest::vec({20, 150, 250, 330, 60}),
+         "below 0.45: <i>U</i> divided by 1 - <i>kappa</i><sup>2</sup>/8 + 1/(<i>N kappa</i><sup>2</sup>)", false},
+    };
+    for (const auto &c : cases) {
+        const CirctwoResult r =
+            circtwosample(c.a, int(c.a.size()) - 1, c.b, int(c.b.size()) - 1, false, QStringLiteral("A"), "B");
+        ASSERT_TRUE(r.ftested);
+        EXPECT_TRUE(r.markup.contains(QStringLiteral("<b>Correction:</b><ind x=\"100\"><i>R</i>/<i>N</i> ") +
+                                      QString::fromUtf8(c.correction) + "<br>"))
+            << r.markup.toStdString();
+        EXPECT_EQ(r.markup.contains(QStringLiteral("<i>Kappa</i> below 2")), !c.applies) << r.markup.toStdString();
+    }
+}
+
 // Axial means in [0, 180); the uniform scores on the doubled angles. Here the
 // small-R/N correction at kappa 4.1 makes F negative: not a test result.
 TEST(CircularTwo, AxialSamplesAndUndefinedF)
@@ -508,7 +539,7 @@ TEST(CircularTwo, CancellingSumsAreZero)
     EXPECT_EQ(r.r2, 0.0);
     EXPECT_EQ(r.r, 0.0);
     EXPECT_EQ(r.w, 0.0);
-    EXPECT_TRUE(r.markup.contains("<b>Rayleigh's <i>R</i>:</b><ind x=\"100\">0<ind x=\"200\">"))
+    EXPECT_TRUE(r.markup.contains("<b>Resultant <i>R</i>:</b><ind x=\"100\">0<ind x=\"200\">"))
         << r.markup.toStdString();
 }
 

@@ -3,8 +3,9 @@
 // on for a while with no event processed, so that its progress reports (if
 // it makes any) queue up; then the window closes, and no event is processed
 // until every work has ended and let its task go, within StopAfterCloseMs
-// of the program's own processor time (a work that does not look at its
-// cancel flag runs on past it). The reports queued before the
+// of the program's own processor time and within a share of the
+// processor time of the window's own whole run (a work that does not look
+// at its cancel flag runs on past them). The reports queued before the
 // close then reach a task that has been stopped and that no work holds any
 // more: whatever they read must still be theirs, which the sanitizer build
 // checks. A sanitizer report ends the program.
@@ -96,6 +97,22 @@ void expectstopped(const ProcessorTimes &taken, const char *what)
 {
     EXPECT_LT(taken.own, StopAfterCloseMs) << "ms of the program's own processor time " << what;
     EXPECT_LT(taken.all, StopWithSystemMs) << "ms of processor time with the system's " << what;
+}
+
+// A stop bounded by its own case: the processor time of a whole run (up to
+// four thirds of the case's span) is that of its work, whatever the polls,
+// and the machine's load stretches it as it stretches a stop. A work that
+// looks at its flag after each bounded piece (a row of a map, a replicate)
+// stops within a small share of it; one whose poll is missing runs on to
+// the end of its stage (a tenth of a map), many times that share. A stop
+// within StopFloorMs (the window's own close and deletion) is not judged.
+constexpr double StopFloorMs = 150;
+
+void expectstoppedwithin(const ProcessorTimes &taken, const ProcessorTimes &run, double share)
+{
+    EXPECT_LT(taken.own, StopFloorMs + share * run.own)
+        << "ms of the program's own processor time from a close to the end of its work, where its whole run took "
+        << run.own << " ms";
 }
 
 // The processor time of the program once ms of wall clock have passed,
@@ -217,6 +234,15 @@ struct Case {
     int spanMs = 600;
     const char *run = ""; // which run, in the test's name, for a window tried with two
     bool endless = false; // a store of about 1 GB: the run is not measured
+    // The share of the run's processor time a stop may take (beyond
+    // StopFloorMs): with every poll in place no window's stop came near a
+    // fifth of it, so that a poll removed from a loop that takes most of
+    // a run is seen; a smaller share where a poll missing from one stage of
+    // the run would leave less than that.
+    double stopShare = 0.25;
+    // Closed as soon as its progress bar shows a stage ended, at the start
+    // of the next, rather than at a moment drawn.
+    bool atStage = false;
 };
 
 // The memory the test pretends is available: a typed store may take half.
@@ -269,6 +295,11 @@ std::vector<Case> cases()
         {"Diversity > Diversity permutation test", "Counts2000x2", {}, nullptr, 1000},
         {"Plot > Network plot", "Points500", {{"algoCombo", "1"}}, nullptr, 1000},
         {"Geometry > Points with z values (2D+z) > Gridding", "Points3x500", {{"crossvalCheck", "1"}}, "computeButton", 1000},
+        // A map of 900 x 900 nodes made in ten stages of rows, each a tenth
+        // of the run, closed as a stage begins: its rows look at the flag,
+        // so a stop takes a row of each core (a few hundredths of a stage).
+        {"Geometry > Points with z values (2D+z) > Gridding", "Points3x500", {{"rowEdit", "900"}, {"columnEdit", "900"}},
+         "computeButton", 6000, "Map", false, 0.01, true},
         // 10 statistics of 1.2e7 replicates: 960 MB
         {"Univariate > Summary statistics", "Series5000", {{"bootnEdit", "12000000"}, {"bootCheck", "1"}}, nullptr,
          1000, "", true},
@@ -424,6 +455,7 @@ protected:
     // further: the moments then fill the whole span anyway.
     int runLength(LoadedTable &table, int spanMs)
     {
+        const ProcessorTimes before = ProcessorTimes::now();
         Tform *window = startRun(table);
         if (!window)
             return 0;
@@ -432,6 +464,7 @@ protected:
         const qint64 enough = spanMs * 4 / 3 + 1;
         drive::waitForBackgroundTasks([&clock, enough] { return clock.elapsed() > enough; });
         const int length = int(clock.elapsed());
+        reference = ProcessorTimes::now() - before;
         window->close();
         settle(HangLimit(StopLimitMs));
         closeOthers();
@@ -452,6 +485,11 @@ protected:
         Tform *window = startRun(table);
         ASSERT_NE(window, nullptr);
         std::uniform_int_distribution<int> moment(0, spanMs), pileup(2, std::clamp(spanMs / 2, 10, 150));
+        if (c.atStage) {
+            ASSERT_TRUE(untilstage(window)) << "no stage ended";
+            closeandmeasure(window, met);
+            return;
+        }
         runEvents(moment(random));
         if (recompute) {
             // Refused while the run goes on (the button is disabled); after
@@ -464,6 +502,26 @@ protected:
             runEvents(moment(random) / 4);
         }
         QThread::msleep(pileup(random));
+        closeandmeasure(window, met);
+    }
+
+    // Processes events until the window's progress bar shows a stage ended
+    // and the next begun; false when the run ends first.
+    static bool untilstage(Tform *window)
+    {
+        const HangLimit limit(StopLimitMs);
+        while (platform::BackgroundTask::running() > 0 && !limit.reached()) {
+            for (const QProgressBar *bar : window->findChildren<QProgressBar *>())
+                if (bar->value() > 0 && bar->value() < bar->maximum())
+                    return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        return false;
+    }
+
+    // Closes the window, measures its stop and lets what it queued arrive.
+    void closeandmeasure(Tform *window, Met &met)
+    {
         const bool running = platform::BackgroundTask::running() > 0;
         const ProcessorTimes closed = ProcessorTimes::now();
         window->close();
@@ -479,6 +537,8 @@ protected:
         closeOthers();
     }
 
+    // The processor time of the run runLength measured.
+    ProcessorTimes reference;
     RaceSetting<menuwalk::DefaultAnswers> setting_;
     menuwalk::DefaultAnswers &answers_ = setting_.answers;
     QueuedCalls calls_;
@@ -496,7 +556,8 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     // failure repeats when the window's test runs alone.
     std::seed_seq seed(c.command, c.command + qstrlen(c.command));
     std::mt19937 random(seed);
-    const int spanMs = c.endless ? c.spanMs : std::clamp(runLength(table, c.spanMs) * 3 / 4, 5, c.spanMs);
+    const int length = runLength(table, c.spanMs);
+    const int spanMs = c.endless ? c.spanMs : std::clamp(length * 3 / 4, 5, c.spanMs);
     Met met;
     for (int i = 0; i < 2 * TrialsEach && !HasFatalFailure(); ++i)
         trial(table, spanMs, i % 2 == 1, random, met);
@@ -504,9 +565,10 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     EXPECT_GT(met.busy, 0) << "the window had ended its run at every moment it was closed"
                            << (answers_.messages.isEmpty() ? std::string() : ", the last message: " + answers_.messages.back().toStdString());
     expectstopped(met.slowest, "from a close to the end of its work");
+    expectstoppedwithin(met.slowest, reference, c.stopShare);
     std::printf("  busy at %d of %d closes, %ld queued calls met a stopped task, stopped within %.0f ms of its own "
-                "processor time, %.0f ms with the system's\n",
-                met.busy, 2 * TrialsEach, met.late, met.slowest.own, met.slowest.all);
+                "processor time, %.0f ms with the system's; its run took %.0f ms of its own\n",
+                met.busy, 2 * TrialsEach, met.late, met.slowest.own, met.slowest.all, reference.own);
 }
 
 // The test's name: the command's captions and its run's, letters and digits only.

@@ -78,7 +78,7 @@ const std::vector<Bound> &bounds()
         {"a p value", namesP, 0, 1},
         {"a probability", namesProbability, 0, 1},
         // Whole words only: "Rows", "Error", "R^2" and "r2" (a row's name)
-        // are no correlations, nor is a resultant length ("Rayleigh's R").
+        // are no correlations, nor is a resultant length ("Resultant R").
         {"a correlation", [](const QString &l) {
              static const QRegularExpression symbol = pattern(R"((?<![\w^'.])(r|rs|r_s|tau|rho)(?![\w^']))");
              static const QRegularExpression named =

@@ -1,6 +1,7 @@
 #include "table/gridclipboard.h"
 #include "table/gridevents.h"
 #include "table/maindata.h"
+#include "platform/entries.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,24 @@ TEST(GridClipboard, CopyTakesTheVisibleSelectedCells)
 
     d.MainGrid.setSelectionMode(SelectionMode::None);
     EXPECT_EQ(selectedCellsText(d), "");
+}
+
+// A copy whose text would take more than half the memory available is
+// refused before the text is made: 4 cells of 2 characters and their
+// separators make 14 bytes of UTF-8, 56 with the text and the clipboard's.
+TEST(GridClipboard, CopyTooLargeForMemoryIsRefused)
+{
+    TmainData d;
+    fill(d, 2, 2);
+    d.MainGrid.selectRange({A, R1, A + 1, R1 + 1});
+    testsupport::modal().clear();
+    const double machine = platform::setavailablememory(100);
+    EXPECT_FALSE(selectedCellsFit(d));
+    platform::setavailablememory(200);
+    EXPECT_TRUE(selectedCellsFit(d));
+    platform::setavailablememory(machine);
+    EXPECT_EQ(testsupport::modal().messages(), QStringList{"Not enough memory for a copy of 4 cells"});
+    testsupport::modal().clear();
 }
 
 TEST(GridClipboard, PasteGrowsTheTableAndCompletesTheAttributes)

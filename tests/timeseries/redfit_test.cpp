@@ -146,6 +146,24 @@ TEST(Redfit, SpectrumMatchesScipyPerWindow)
     }
 }
 
+// Times far from zero: the residuals of a least-squares line sum to 0, so
+// without a window the power at frequency 0 is 0, as it is for the same
+// series at times near zero, not the rounding the times carry at 1.23e11.
+TEST(Redfit, FrequencyZeroFarFromZeroInTime)
+{
+    for (const TimeSeries &base : {pairs(UnevenTimes, UnevenValues), pairs(rowpositions(100), EvenValues)}) {
+        TimeSeries shifted = base;
+        for (int j = 1; j <= shifted.n; ++j)
+            shifted.times[j] += 1.23e11;
+        for (const TimeSeries &taken : {base, shifted}) {
+            runtimegenerator().seed(52);
+            const Result r = compute(prepared(taken), settings(Rectangle, 2, 2), runtimegenerator());
+            ASSERT_TRUE(r.complete);
+            EXPECT_EQ(r.gxx[1], 0.0) << "times from " << taken.times[1];
+        }
+    }
+}
+
 // The evenly spaced series: its spectrum (at the Nyquist frequency, where
 // the sine sum vanishes, by the transform's guards written out in numpy), tau,
 // the theoretical AR(1) spectrum scaled to the data's variance and the

@@ -40,7 +40,7 @@ TEST(Directional, CircularOneSampleStatistics)
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     expectparts(run, {"Circular mean:\t27.491\n", "95% confidence:\t(21.51, 33.48)\n", "kappa:\t26.282\n",
-                      QString::fromUtf8("Rayleigh's R:\t0.986\tp (uniform):\t1.033E-06\n"),
+                      QString::fromUtf8("Rayleigh's R̄:\t0.986\tp (uniform):\t1.033E-06\n"),
                       QString::fromUtf8("Rao's U:\t292\t"), "chi2 (df=3):\t30\tp (uniform):\t1.3801E-06\n",
                       "p (von Mises):\t>0.5\n"});
 }
@@ -54,7 +54,7 @@ TEST(Directional, CircularTwoSamplesAndCorrelation)
     const DriveRun samples = runDriver(two);
     ASSERT_EQ(samples.status, 0) << samples.out.toStdString();
     expectparts(samples, {"N:\t7\tN :\t8\n", "Mean:\t32.084\tMean:\t96.288\n", "Overall kappa :\t8.9742\n",
-                          "U :\t53.778\tp (same mean):\t5.7199E-06\n", "W :\t12.258\tp (same):\t0.0021792\n"});
+                          "U :\t53.778\tp (same mean):\t5.7199E-06\n", "Resultant R:\t6.723\tResultant R :\t7.7236\n", "W :\t12.258\tp (same):\t0.0021792\n"});
 
     // row 11 lacks its y and is dropped as a pair
     QStringList corr = twocolumns({"10", "40", "80", "120", "170", "220", "260", "300", "340", "20", "5"},

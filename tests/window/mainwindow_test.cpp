@@ -6,6 +6,7 @@
 #include "app/window/startup.h"
 #include "numlib/random.h"
 #include "platform/desktop.h"
+#include "platform/entries.h"
 #include "platform/helpUnit.h"
 #include "script/scriptUnit.h"
 #include "strat/stratchartUnit.h"
@@ -563,6 +564,20 @@ TEST_F(MainWindow, CopyAndPasteThroughTheClipboard)
     form().menuAction("Edit > Cut")->trigger();
     EXPECT_EQ(form().MainGrid.cell(A, R1), "");
     EXPECT_EQ(QApplication::clipboard()->text(), "1\r\n2\r\n");
+}
+
+// A Cut whose copy is refused for want of memory empties no cell.
+TEST_F(MainWindow, CutRefusedForMemoryKeepsTheCells)
+{
+    form().MainGrid.setCell(A, R1, QStringLiteral("1"));
+    form().MainGrid.selectRange({A, R1, A, R1});
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    const double machine = platform::setavailablememory(10);
+    form().menuAction("Edit > Cut")->trigger();
+    platform::setavailablememory(machine);
+    EXPECT_EQ(messages(), QStringList{"Not enough memory for a copy of 1 cell"});
+    EXPECT_EQ(form().MainGrid.cell(A, R1), "1");
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
 }
 
 TEST_F(MainWindow, DroppedFilesOpenOnlyTheFirst)

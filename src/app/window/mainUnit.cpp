@@ -300,15 +300,22 @@ void TmainForm::MenuExitClick() { close(); }
 void TmainForm::MenuItemUndoClick() { undo(); }
 void TmainForm::MenuItemRedoClick() { redo(); }
 
-void TmainForm::MenuItemCopyClick()
+void TmainForm::MenuItemCopyClick() { copyselection(); }
+
+bool TmainForm::copyselection()
 {
     gridView->setFocus(); // ends a running edit
+    if (!selectedCellsFit(*this))
+        return false;
     QApplication::clipboard()->setText(selectedCellsText(*this));
+    return true;
 }
 
+// Cells whose copy was refused are not emptied.
 void TmainForm::MenuItemCutClick()
 {
-    MenuItemCopyClick();
+    if (!copyselection())
+        return;
     clearSelectedCells(*this);
 }
 

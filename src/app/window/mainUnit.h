@@ -87,6 +87,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Copy of the selected cells: false when refused (too large for memory).
+    bool copyselection();
     void buildToolbar();
     void buildMenu();
     static bool enableByCommands(QMenu *menu);
