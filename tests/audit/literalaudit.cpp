@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <set>
 #include <string_view>
 
@@ -342,6 +343,8 @@ const std::vector<std::string> &unitclasses()
         "count",              // counts, ranks, indices, rounds, sizes of tables
         "standardised value", // z, t, chi-square, F, deviations in standard deviations
         "relative tolerance", // multiplied by a scale taken from the data
+        "share of a spread",  // a share of the largest of some spreads (distances, ranges): no magnitude of values
+        "weight share",       // a weight given as a share of the largest weight, not a test of degeneracy
         "floating-point limit", // guards near the smallest or largest double, or its epsilon
         "unit-free",          // ratios, shares, angles, coordinates on a unit circle, sphere or triangle
         "pixel",              // drawing units
@@ -351,6 +354,28 @@ const std::vector<std::string> &unitclasses()
         "data units, known fault", // in the data's unit: to be mended
     };
     return classes;
+}
+
+// Whether the line judges against a share of a magnitude (see the header).
+bool magnitudeshare(const std::string &line)
+{
+    static const std::string size = R"(\w*(largest|magnitude|biggest|maxabs|absmax)\w*)";
+    static const std::string share = R"((\d+(\.\d*)?e-\d+|0\.0\d*|\w*(tol|prec|eps|threshold|cutoff)\w*))";
+    static const std::regex product("(^|[^\\w.])" + share + R"(\s*\*\s*(std::)?(fabs\(|abs\()?)" + size + "|" + size +
+                                    R"(\)?\s*\*\s*)" + share + "($|[^\\w.])",
+                                    std::regex::icase);
+    static const std::regex test(R"(negligible\(\s*[^,()]+(\([^()]*\))?\s*,\s*[^,()]*)" + size + R"([^,()]*(\)|,([^)]*)\)))");
+    std::smatch m;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), product); it != std::sregex_iterator(); ++it) {
+        const std::string text = it->str();
+        if (text.find("EPSILON") == std::string::npos && text.find("epsilon") == std::string::npos)
+            return true;
+    }
+    if (std::regex_search(line, m, test)) {
+        const std::string tolerance = m[4].matched ? m[4].str() : std::string();
+        return tolerance.find("EPSILON") == std::string::npos && tolerance.find("epsilon") == std::string::npos;
+    }
+    return false;
 }
 
 std::vector<Hit> scan(const std::string &file, const std::string &source)
@@ -386,8 +411,11 @@ std::vector<Hit> scan(const std::string &file, const std::string &source)
         }
         if (literal.empty())
             literal = limitstarted(line);
+        const bool share = magnitudeshare(std::string(line));
+        if (literal.empty() && share)
+            literal = "a share of the values' magnitude";
         if (!literal.empty())
-            hits.push_back({file, lineno, collapsed(code.substr(start, end - start)), literal, forbidden});
+            hits.push_back({file, lineno, collapsed(code.substr(start, end - start)), literal, forbidden, share});
         start = end + 1;
     }
     return hits;
@@ -443,8 +471,14 @@ std::vector<std::string> judge(const std::vector<Hit> &hits, const std::vector<E
                                "value or from +-infinity; this cannot be listed): " + h.text);
             continue;
         }
-        if (listed.count({h.file, h.text})) {
+        const auto entry = listed.find({h.file, h.text});
+        if (entry != listed.end()) {
             covered.insert({h.file, h.text});
+            const std::string &c = entry->second->unitclass;
+            if (h.magnitudeshare && c != "share of a spread" && c != "weight share")
+                failures.push_back(where + "judges against a share of the values' magnitude, which far from 0 takes " +
+                                   "a spread for none: test a spread with spreadwithinrounding (numlib/descriptive.h), " +
+                                   "or list it as a \"share of a spread\" or \"weight share\" where it is one: " + h.text);
             continue;
         }
         failures.push_back(where + h.literal + " is not reviewed: make it relative to the data's spread or start " +
