@@ -356,25 +356,57 @@ const std::vector<std::string> &unitclasses()
     return classes;
 }
 
+// The second and third arguments (the scale and the share, empty when not
+// given) of each call of negligible() on the line.
+std::vector<std::pair<std::string, std::string>> negligiblearguments(const std::string &line)
+{
+    std::vector<std::pair<std::string, std::string>> calls;
+    for (size_t at = line.find("negligible("); at != std::string::npos; at = line.find("negligible(", at + 1)) {
+        if (at > 0 && identchar(line[at - 1]))
+            continue;
+        std::vector<std::string> args(1);
+        int depth = 0;
+        for (size_t k = at + 11; k < line.size(); ++k) {
+            const char c = line[k];
+            if (c == ')' && depth == 0)
+                break;
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            if (c == ',' && depth == 0)
+                args.emplace_back();
+            else
+                args.back() += c;
+        }
+        if (args.size() >= 2)
+            calls.emplace_back(args[1], args.size() >= 3 ? args[2] : std::string());
+    }
+    return calls;
+}
+
 // Whether the line judges against a share of a magnitude (see the header).
 bool magnitudeshare(const std::string &line)
 {
     static const std::string size = R"(\w*(largest|magnitude|biggest|maxabs|absmax)\w*)";
+    static constexpr std::string_view sizewords[] = {"largest", "magnitude", "biggest", "maxabs", "absmax"};
     static const std::string share = R"((\d+(\.\d*)?e-\d+|0\.0\d*|\w*(tol|prec|eps|threshold|cutoff)\w*))";
     static const std::regex product("(^|[^\\w.])" + share + R"(\s*\*\s*(std::)?(fabs\(|abs\()?)" + size + "|" + size +
                                     R"(\)?\s*\*\s*)" + share + "($|[^\\w.])",
                                     std::regex::icase);
-    static const std::regex test(R"(negligible\(\s*[^,()]+(\([^()]*\))?\s*,\s*[^,()]*)" + size + R"([^,()]*(\)|,([^)]*)\)))");
-    std::smatch m;
+    static const std::regex sizename(size, std::regex::icase);
+    // Most lines name no size: they are passed over before any pattern.
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (std::none_of(std::begin(sizewords), std::end(sizewords),
+                     [&](std::string_view w) { return lower.find(w) != std::string::npos; }))
+        return false;
     for (auto it = std::sregex_iterator(line.begin(), line.end(), product); it != std::sregex_iterator(); ++it) {
         const std::string text = it->str();
         if (text.find("EPSILON") == std::string::npos && text.find("epsilon") == std::string::npos)
             return true;
     }
-    if (std::regex_search(line, m, test)) {
-        const std::string tolerance = m[4].matched ? m[4].str() : std::string();
-        return tolerance.find("EPSILON") == std::string::npos && tolerance.find("epsilon") == std::string::npos;
-    }
+    for (const auto &[second, third] : negligiblearguments(line))
+        if (std::regex_search(second, sizename) && third.find("EPSILON") == std::string::npos &&
+            third.find("epsilon") == std::string::npos)
+            return true;
     return false;
 }
 
