@@ -786,10 +786,13 @@ const std::vector<OptionRun> &optionRuns()
         out.push_back({nonlinear, {{"TMSFMXTableView1", "Exponential"}, {"confCheck", "on"}}, nullptr, "FarY"});
         out.push_back({nonlinear, {{"TMSFMXTableView1", "Exponential"}, {"zeroCheck", "on"}}, nullptr, "FarY", origin});
         for (const char *family : {"FarX", "FarY"}) {
-            for (const char *method : {"RMAButton", "MAButton", "RobustButton", "praisButton"})
+            for (const char *method : {"RMAButton", "RobustButton", "praisButton"})
                 out.push_back({bivariate, {{method, "on"}}, nullptr, family});
             out.push_back({"Model > Polynomial", {{"orderSpin", "3"}}, nullptr, family});
         }
+        // The major axis turns with the unit of x against y's (x in days).
+        out.push_back({bivariate, {{"MAButton", "on"}}, nullptr, "FarX", "the major axis of x in days is another line"});
+        out.push_back({bivariate, {{"MAButton", "on"}}, nullptr, "FarY"});
         for (const char *band : {"confidenceCheck", "forecastCheck", "bootconfCheck"})
             out.push_back({bivariate, {{band, "on"}}, nullptr, "FarY"});
         out.push_back({bivariate, {{"zeroCheck", "on"}}, nullptr, "FarY", origin});
