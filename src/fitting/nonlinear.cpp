@@ -3,6 +3,7 @@
 #include "linear/polynomial.h"
 #include "numlib/descriptive.h"
 #include "numlib/geometry.h"
+#include "numlib/minimise.h"
 #include "numlib/svd.h"
 #include "platform/resultnumber.h"
 
@@ -43,14 +44,16 @@ NonlinearExtremes nonlinearextremes(const TarrayD &x, const TarrayD &y, int n)
     return {*lx, *hx, *ly, *hy};
 }
 
-// The working coordinates of a fit: x' = (x - x0)/xs and y' = y/ys, so that
-// the start values' offsets, the quadratic's pivot threshold and the
+// The working coordinates of a fit: x' = (x - x0)/xs and y' = (y - y0)/ys,
+// so that the start values' offsets, the quadratic's pivot threshold and the
 // minimiser's tolerances see numbers of order one whatever the data's units
-// (years, moles per litre). x is shifted only where the model's form allows
-// it: a power of x, a ratio with x and a fit through the origin keep x = 0.
-// The scales are powers of two, so scaling itself rounds nothing.
+// (years, moles per litre) and origin (pressures in Pa, absorbances on a
+// baseline). x is shifted only where the model's form allows it: a power of
+// x, a ratio with x and a fit through the origin keep x = 0; y only where
+// the model holds a constant that takes the shift up. The scales are powers
+// of two, so scaling itself rounds nothing.
 struct NonlinearFrame {
-    double x0 = 0, xs = 1, ys = 1;
+    double x0 = 0, xs = 1, y0 = 0, ys = 1;
 };
 
 bool nonlinearshiftsx(int model, bool zero)
@@ -66,6 +69,21 @@ bool nonlinearshiftsx(int model, bool zero)
     }
 }
 
+// Whether a nonlinear model holds an additive constant (the von Bertalanffy
+// a, the Hill d), so that y moved is the same curve moved. The line and the
+// quadratic are solved directly, about the mean of y.
+bool nonlinearshiftsy(int model, bool zero)
+{
+    using namespace curvemodel;
+    switch (model) {
+    case Power:
+    case Exponential:
+    case Hill: return !zero;
+    case Bertalanffy: return true;
+    default: return false;
+    }
+}
+
 double nonlinearpowerof2(double spread) { return spread > 0 && std::isfinite(spread) ? std::ldexp(1.0, std::ilogb(spread)) : 1.0; }
 
 NonlinearFrame nonlinearframe(const NonlinearExtremes &e, int model, bool zero)
@@ -77,7 +95,15 @@ NonlinearFrame nonlinearframe(const NonlinearExtremes &e, int model, bool zero)
     } else {
         f.xs = nonlinearpowerof2(std::max(std::abs(e.minx), std::abs(e.maxx)));
     }
-    f.ys = nonlinearpowerof2(std::max(std::abs(e.miny), std::abs(e.maxy)));
+    // y moved to lie from one range above 0 to two: positive, as the start
+    // values' logarithms need, and the same at any origin of y.
+    const double range = e.maxy - e.miny, y0 = e.miny - range;
+    if (nonlinearshiftsy(model, zero) && range > 0 && std::isfinite(y0)) {
+        f.y0 = y0;
+        f.ys = nonlinearpowerof2(range);
+    } else {
+        f.ys = nonlinearpowerof2(std::max(std::abs(e.miny), std::abs(e.maxy)));
+    }
     return f;
 }
 
@@ -87,7 +113,7 @@ void nonlinearintoframe(const NonlinearFrame &f, const TarrayD &x, const TarrayD
     fy.assign(n + 1, 0.0);
     for (int i = 1; i <= n; ++i) {
         fx[i] = (x[i] - f.x0) / f.xs;
-        fy[i] = y[i] / f.ys;
+        fy[i] = (y[i] - f.y0) / f.ys;
     }
 }
 
@@ -96,29 +122,34 @@ void nonlinearintoframe(const NonlinearFrame &f, const TarrayD &x, const TarrayD
 void nonlinearoutofframe(const NonlinearFrame &f, int model, double p[4])
 {
     using namespace curvemodel;
-    const double a = p[0], b = p[1], c = p[2], x0 = f.x0, xs = f.xs, ys = f.ys;
+    const double a = p[0], b = p[1], c = p[2], x0 = f.x0, xs = f.xs, y0 = f.y0, ys = f.ys;
     switch (model) {
     case Linear:
         p[0] = ys * a / xs;
-        p[1] = ys * (b - a * x0 / xs);
+        p[1] = ys * (b - a * x0 / xs) + y0;
         break;
     case Quadratic: {
         const double A = a / (xs * xs), B = b / xs;
         p[0] = ys * A;
         p[1] = ys * (B - 2 * A * x0);
-        p[2] = ys * (c - B * x0 + A * x0 * x0);
+        p[2] = ys * (c - B * x0 + A * x0 * x0) + y0;
         break;
     }
     case Power:
         p[0] = ys * a * std::pow(xs, -b);
-        p[2] = ys * c;
+        p[2] = ys * c + y0;
         break;
     case Exponential:
         p[1] = b / xs;
         p[0] = ys * a * std::exp(-p[1] * x0);
-        p[2] = ys * c;
+        p[2] = ys * c + y0;
         break;
     case Bertalanffy:
+        // a (1 - b e^(-cx)) moved by y0: the asymptote moves, a b stays.
+        p[0] = ys * a + y0;
+        p[2] = c / xs;
+        p[1] = (y0 == 0 ? b : ys * a * b / p[0]) * std::exp(p[2] * x0);
+        break;
     case Logistic:
         p[0] = ys * a;
         p[2] = c / xs;
@@ -139,9 +170,9 @@ void nonlinearoutofframe(const NonlinearFrame &f, int model, double p[4])
         p[2] = xs * c;
         break;
     case Hill:
-        p[0] = ys * a;
+        p[0] = ys * a + y0;
         p[1] = xs * b;
-        p[3] = ys * p[3];
+        p[3] = ys * p[3] + y0;
         break;
     default: break;
     }
@@ -201,10 +232,103 @@ NonlinearStart nonlinearrefuse(QString &message, const char *text)
     return NonlinearStart::Refused;
 }
 
-NonlinearStart michaelisstart(const TarrayD &x, const TarrayD &y, int n, double p[4], QString &message)
+// The data the model cannot take, judged on the data themselves (the frame
+// moves y); Ok when it takes them.
+NonlinearStart nonlinearrefusal(const TarrayD &x, const TarrayD &y, int n, int model, QString &message)
 {
-    if (nonlinearany(x, n, [](double v) { return v == 0; }))
-        return nonlinearrefuse(message, "Cannot fit x=0 values");
+    using namespace curvemodel;
+    auto negative = [](double v) { return v < 0; };
+    auto notpositive = [](double v) { return v <= 0; };
+    switch (model) {
+    case Power:
+        if (nonlinearany(x, n, negative) || nonlinearany(y, n, negative))
+            return nonlinearrefuse(message, "Negative values not accepted for this equation");
+        break;
+    case Exponential:
+    case Logistic:
+    case Gompertz:
+        if (nonlinearany(y, n, negative))
+            return nonlinearrefuse(message, "Negative y values not accepted for this equation");
+        break;
+    case Michaelis:
+        if (nonlinearany(x, n, [](double v) { return v == 0; }))
+            return nonlinearrefuse(message, "Cannot fit x=0 values");
+        break;
+    case Hill:
+        if (nonlinearany(x, n, notpositive) || nonlinearany(y, n, notpositive))
+            return nonlinearrefuse(message, "Negative or zero values not accepted for this equation");
+        break;
+    default: break;
+    }
+    return NonlinearStart::Ok;
+}
+
+// The start of a e^(bx) + c (power: a x^b + c) in the frame: for each b the
+// least-squares a and c are a straight line of y on e^(bx), so b is the one
+// whose line leaves the least residual sum of squares, searched on a grid of
+// rates (exponents) from 1/256 to 64 of either sign and refined by Brent's
+// method between the grid's neighbours. Unlike a line through log(y), it
+// sees the constant: y far above 0 is a shift, not a flat curve.
+NonlinearStart baselinestart(const TarrayD &x, const TarrayD &y, int n, bool power, double p[4])
+{
+    struct Line {
+        double rss = std::numeric_limits<double>::infinity(), a = 0, c = 0;
+    };
+    TarrayD f(n + 1);
+    auto line = [&](double b) {
+        Line l;
+        double fbar = 0, ybar = 0;
+        for (int i = 1; i <= n; ++i) {
+            f[i] = power ? std::pow(x[i], b) : std::exp(b * x[i]);
+            if (!std::isfinite(f[i]))
+                return l;
+            fbar += f[i] / n;
+            ybar += y[i] / n;
+        }
+        double sff = 0, sfy = 0;
+        for (int i = 1; i <= n; ++i) {
+            sff += (f[i] - fbar) * (f[i] - fbar);
+            sfy += (f[i] - fbar) * (y[i] - ybar);
+        }
+        if (!(sff > 0) || !std::isfinite(sff))
+            return l;
+        l.a = sfy / sff;
+        l.c = ybar - l.a * fbar;
+        l.rss = 0;
+        for (int i = 1; i <= n; ++i)
+            l.rss += (y[i] - l.a * f[i] - l.c) * (y[i] - l.a * f[i] - l.c);
+        return l;
+    };
+    // b = sign 2^t, t on a grid of quarter steps.
+    constexpr double tlo = -8, thi = 6, step = 0.25;
+    double best = std::numeric_limits<double>::infinity(), bestt = 0, bestsign = 1;
+    for (const double sign : {-1.0, 1.0})
+        for (double t = tlo; t <= thi; t += step) {
+            const double rss = line(sign * std::exp2(t)).rss;
+            if (rss < best) {
+                best = rss;
+                bestt = t;
+                bestsign = sign;
+            }
+        }
+    if (!std::isfinite(best))
+        return NonlinearStart::Undefined;
+    // A start needs no more than Brent's method finds by its limit.
+    double t = bestt;
+    bool exhausted = false;
+    const auto rssat = [&](double u) { return line(bestsign * std::exp2(u)).rss; };
+    brent(rssat, bestt - step, bestt, bestt + step, 1e-4, t, 1e-10, &exhausted);
+    if (!(line(bestsign * std::exp2(t)).rss <= best))
+        t = bestt;
+    const Line l = line(bestsign * std::exp2(t));
+    p[0] = l.a;
+    p[1] = bestsign * std::exp2(t);
+    p[2] = l.c;
+    return NonlinearStart::Ok;
+}
+
+NonlinearStart michaelisstart(const TarrayD &x, const TarrayD &y, int n, double p[4])
+{
     double ubar = 0, vbar = 0;
     for (int i = 1; i <= n; ++i) {
         ubar += y[i] / x[i];
@@ -252,10 +376,10 @@ NonlinearStart gaussianstart(const TarrayD &x, const TarrayD &y, int n, const No
     return NonlinearStart::Ok;
 }
 
-// NonlinearStart values p = (a, b, c, d) of the model, and for the linear and
-// quadratic models the final fit; message is set when the data are refused.
+// The start values p = (a, b, c, d) of the model, and for the linear and
+// quadratic models the final fit, from data the model takes.
 NonlinearStart nonlinearstartvalues(const TarrayD &x, const TarrayD &y, int n, int model, bool zero, const NonlinearExtremes &e,
-                  const double *fullb, double p[4], QString &message, bool quiet)
+                  const double *fullb, double p[4], bool quiet)
 {
     using namespace curvemodel;
     std::fill(p, p + 4, 0.0);
@@ -269,7 +393,6 @@ NonlinearStart nonlinearstartvalues(const TarrayD &x, const TarrayD &y, int n, i
         return nonlinearline(X, Y, n, origin, intercept, slope);
     };
     auto same = [](double v) { return v; };
-    auto negative = [](double v) { return v < 0; };
     auto scaledx = [&](double v) { return v / e.maxx; };
     const double top = 1.001 * e.maxy;
     NonlinearStart s = NonlinearStart::Ok;
@@ -283,39 +406,42 @@ NonlinearStart nonlinearstartvalues(const TarrayD &x, const TarrayD &y, int n, i
         s = nonlinearquadratic(x, y, n, zero, p, quiet) ? NonlinearStart::Ok : NonlinearStart::Failed;
         break;
     case Power:
-        if (nonlinearany(x, n, negative) || nonlinearany(y, n, negative))
-            return nonlinearrefuse(message, "Negative values not accepted for this equation");
+        if (!zero) {
+            s = baselinestart(x, y, n, true, p);
+            break;
+        }
         s = line([](double v) { return std::log(v + 1e-9); }, [](double v) { return std::log(v + 1e-9); });
         p[0] = std::exp(intercept);
         p[1] = slope;
         break;
     case Exponential:
-        if (nonlinearany(y, n, negative))
-            return nonlinearrefuse(message, "Negative y values not accepted for this equation");
+        if (!zero) {
+            s = baselinestart(x, y, n, false, p);
+            break;
+        }
         s = line(same, [](double v) { return std::log(v + 1e-9); });
         p[0] = std::exp(intercept);
         p[1] = slope;
         break;
-    case Bertalanffy:
-        s = line(scaledx, [&](double v) { return std::log(1 - v / top); });
-        p[0] = top;
-        p[1] = std::exp(intercept);
-        p[2] = -slope / e.maxx;
+    case Bertalanffy: {
+        // a (1 - b e^(-cx)) is A e^(Bx) + C with a = C, b = -A/C, c = -B.
+        double q[4];
+        s = baselinestart(x, y, n, false, q);
+        p[0] = q[2];
+        p[1] = -q[0] / q[2];
+        p[2] = -q[1];
         break;
+    }
     case Michaelis:
-        s = michaelisstart(x, y, n, p, message);
+        s = michaelisstart(x, y, n, p);
         break;
     case Logistic:
-        if (nonlinearany(y, n, negative))
-            return nonlinearrefuse(message, "Negative y values not accepted for this equation");
         s = line(scaledx, [&](double v) { return std::log(top / (v + 1e-6) - 1); });
         p[0] = top;
         p[1] = std::exp(intercept);
         p[2] = -slope / e.maxx;
         break;
     case Gompertz:
-        if (nonlinearany(y, n, negative))
-            return nonlinearrefuse(message, "Negative y values not accepted for this equation");
         s = line(scaledx, [&](double v) { return std::log(-std::log(v / top + 1e-9)); });
         p[0] = top;
         p[1] = -std::exp(intercept);
@@ -325,8 +451,6 @@ NonlinearStart nonlinearstartvalues(const TarrayD &x, const TarrayD &y, int n, i
         s = gaussianstart(x, y, n, e, fullb, p);
         break;
     case Hill: {
-        if (nonlinearany(x, n, [](double v) { return v <= 0; }) || nonlinearany(y, n, [](double v) { return v <= 0; }))
-            return nonlinearrefuse(message, "Negative or zero values not accepted for this equation");
         const double range = e.maxy - e.miny;
         s = line([](double v) { return std::log(v); }, [&](double v) {
             const double P = (v - 0.999 * e.miny) / range, Q = (v - 1.001 * e.miny) / range;
@@ -368,7 +492,7 @@ int nonlinearrefit(const TarrayD &x, const TarrayD &y, int n, int model, bool ze
 
 NonlinearExtremes nonlinearframeextremes(const NonlinearFrame &f, const NonlinearExtremes &e)
 {
-    return {(e.minx - f.x0) / f.xs, (e.maxx - f.x0) / f.xs, e.miny / f.ys, e.maxy / f.ys};
+    return {(e.minx - f.x0) / f.xs, (e.maxx - f.x0) / f.xs, (e.miny - f.y0) / f.ys, (e.maxy - f.y0) / f.ys};
 }
 
 struct NonlinearOutcome {
@@ -386,7 +510,10 @@ NonlinearOutcome nonlinearframefit(const NonlinearFrame &f, double centre, const
     TarrayD fx, fy;
     nonlinearintoframe(f, x, y, n, fx, fy);
     NonlinearOutcome out;
-    out.start = nonlinearstartvalues(fx, fy, n, model, zero, e, fullb, p, message, quiet);
+    out.start = nonlinearrefusal(x, y, n, model, message);
+    if (out.start != NonlinearStart::Ok)
+        return out;
+    out.start = nonlinearstartvalues(fx, fy, n, model, zero, e, fullb, p, quiet);
     if (out.start != NonlinearStart::Ok)
         return out;
     out.info = nonlinearrefit(fx, fy, n, model, zero, p);
@@ -515,7 +642,7 @@ void nonlinearshownparameters(NonlinearFit &fit, const TarrayD &x, int n)
     if (fit.centred()) {
         NonlinearFit inx = fit;
         double q[4] = {fit.a, fit.b, fit.c, fit.d};
-        nonlinearoutofframe({fit.centre, 1, 1}, fit.model, q);
+        nonlinearoutofframe({.x0 = fit.centre}, fit.model, q);
         inx.centre = 0;
         inx.far = nonlinearfar(x, n, 0);
         std::tie(inx.a, inx.b, inx.c, inx.d) = std::tuple(q[0], q[1], q[2], q[3]);
@@ -627,6 +754,10 @@ QString nonlineartitle(const NonlinearFit &f)
     auto term = [&f](double v, int index, bool zeroAsMinus = false) {
         return nonlinearterm(v, nonlineardigits(f, index, 5), zeroAsMinus);
     };
+    // -v as a sign and a magnitude: "-2" or "+2", never "--2".
+    auto negated = [&g](double v, int index) {
+        return v > 0 ? QStringLiteral("-") + g(v, index) : QStringLiteral("+") + g(-v, index);
+    };
     // The variable: x, or u = x - centre, said after the equation.
     const QString x = f.centred() ? QStringLiteral("u") : QStringLiteral("x");
     QString t = QStringLiteral("y = ");
@@ -652,13 +783,12 @@ QString nonlineartitle(const NonlinearFit &f)
         break;
     case Bertalanffy:
         t += g(f.a, 1) + QStringLiteral("*(1 ") + (f.b > 0 ? QStringLiteral("- ") + g(f.b, 2) : QStringLiteral("+ ") + g(-f.b, 2)) +
-             QStringLiteral("*exp(-") + g(f.c, 3) + x + QStringLiteral("))");
+             QStringLiteral("*exp(") + negated(f.c, 3) + x + QStringLiteral("))");
         break;
     case Michaelis: t += g(f.a, 1) + QStringLiteral("x / (") + g(f.b, 2) + QStringLiteral(" + x)"); break;
     case Logistic:
         t += g(f.a, 1) + QStringLiteral(" / (1 ") + (f.b > 0 ? QStringLiteral("+ ") + g(f.b, 2) : QStringLiteral("- ") + g(-f.b, 2)) +
-             QStringLiteral("*exp(") +
-             (f.c > 0 ? QStringLiteral("-") + g(f.c, 3) : QStringLiteral("+") + g(-f.c, 3)) + x + QStringLiteral("))");
+             QStringLiteral("*exp(") + negated(f.c, 3) + x + QStringLiteral("))");
         break;
     case Gompertz:
         t += g(f.a, 1) + QStringLiteral("*exp(") + g(f.b, 2) + QStringLiteral("*exp(") + g(f.c, 3) + x + QStringLiteral("))");
@@ -669,7 +799,7 @@ QString nonlineartitle(const NonlinearFit &f)
              g(f.c * f.c, 3) + QStringLiteral("))");
         break;
     case Hill:
-        t += f.zero ? g(f.a, 1) : g(f.d, 4) + QStringLiteral(" + (") + g(f.a, 1) + QStringLiteral("-") + g(f.d, 4) + QStringLiteral(")");
+        t += f.zero ? g(f.a, 1) : g(f.d, 4) + QStringLiteral(" + (") + g(f.a, 1) + negated(f.d, 4) + QStringLiteral(")");
         t += QStringLiteral(" / (1+(x/") + g(f.b, 2) + QStringLiteral(")^") + g(-f.c, 3) + QStringLiteral(")");
         break;
     default: break;

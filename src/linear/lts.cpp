@@ -134,9 +134,9 @@ double mcduni(const double *w, int ncas, int jqu, int &len)
 namespace ltsfit {
 
 // Centre and scale of one column of robust standardisation; false when no
-// scale exceeds prec times the column's largest magnitude (a scale below
-// that is the rounding of the values, in whatever units they come).
-bool columnscale(TarrayD &values, int n, bool centred, double prec, double &centre, double &scale)
+// scale exceeds the rounding of the column's values at its largest
+// magnitude, in whatever units and at whatever offset they come.
+bool columnscale(TarrayD &values, int n, bool centred, double &centre, double &scale)
 {
     centre = 0;
     if (centred) {
@@ -149,16 +149,15 @@ bool columnscale(TarrayD &values, int n, bool centred, double prec, double &cent
         values[j] = std::fabs(values[j] - centre);
         total += values[j];
     }
-    const double negligible = prec * magnitude;
     scale = 1.4826 * amdan(values, n);
-    if (scale <= negligible)
+    if (spreadwithinrounding(scale, magnitude))
         scale = 1.2533 * total / n;
-    return scale > negligible;
+    return !spreadwithinrounding(scale, magnitude);
 }
 
 } // namespace ltsfit
 
-bool statis(TarrayDD &x, TarrayD &xmed, TarrayD &xmad, bool intercept, int nvad, int n, double prec)
+bool statis(TarrayDD &x, TarrayD &xmed, TarrayD &xmad, bool intercept, int nvad, int n)
 {
     xmed.assign(nvad + 1, 0.0);
     xmad.assign(nvad + 1, 1.0);
@@ -168,7 +167,7 @@ bool statis(TarrayDD &x, TarrayD &xmed, TarrayD &xmad, bool intercept, int nvad,
             continue;
         for (int j = 1; j <= n; ++j)
             column[j] = x[j][i];
-        if (!ltsfit::columnscale(column, n, intercept, prec, xmed[i], xmad[i]))
+        if (!ltsfit::columnscale(column, n, intercept, xmed[i], xmad[i]))
             return false;
         for (int j = 1; j <= n; ++j)
             x[j][i] = (x[j][i] - xmed[i]) / xmad[i];
@@ -638,7 +637,7 @@ LtsPlan drawltsplan(const TarrayD &x, const TarrayD &y, int n, bool zeroInter, R
             plan.data[i][2] = 1;
         plan.data[i][nvad] = y[i];
     }
-    if (!statis(plan.data, plan.xmed, plan.xmad, plan.intercept, nvad, n, ltsScalePrecision))
+    if (!statis(plan.data, plan.xmed, plan.xmad, plan.intercept, nvad, n))
         return plan;
     if (n <= 2 * plan.p) {
         plan.toofew = true;

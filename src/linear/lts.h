@@ -48,13 +48,11 @@ double mcduni(const double *w, int ncas, int jqu, int &len);
 // Standardises columns 1..nvad of x[1..n] in place (the constant column
 // nvad - 1 is skipped when intercept): centre the median and scale 1.4826
 // times the median absolute deviation, or 1.2533 times the mean absolute
-// deviation when that is at most prec; without intercept the centre is 0.
-// False when a column has no scale above prec. prec is relative: a fraction
-// of the column's largest magnitude, so that units change nothing.
-bool statis(TarrayDD &x, TarrayD &xmed, TarrayD &xmad, bool intercept, int nvad, int n, double prec);
-// The prec of the search's standardisation: a scale within about 4500
-// units in the last place of the values is no scale.
-inline constexpr double ltsScalePrecision = 1e-12;
+// deviation when that is within the rounding of the column's values
+// (spreadwithinrounding of its largest magnitude); without intercept the
+// centre is 0. False when a column has no scale beyond that rounding: units
+// and an offset change nothing.
+bool statis(TarrayDD &x, TarrayD &xmed, TarrayD &xmad, bool intercept, int nvad, int n);
 // Coefficients aa[1..nvar] of standardised data back into the units of the
 // data; jcst: the last coefficient is the intercept.
 void rtran(int nvar, bool jcst, const TarrayD &xmed, const TarrayD &xmad, TarrayD &aa);

@@ -1,6 +1,7 @@
 #include "numlib/descriptive.h"
 
 #include "numlib/powerscale.h"
+#include "numlib/rounding.h"
 
 #include <algorithm>
 #include <cassert>
@@ -273,6 +274,8 @@ bool negligible(double value, double scale, double tolerance)
 {
     return std::fabs(value) <= tolerance * std::fabs(scale);
 }
+
+bool spreadwithinrounding(double spread, double largest) { return std::fabs(spread) <= valuerounding(largest); }
 
 double zerowithinrounding(double value, double scale, int n)
 {

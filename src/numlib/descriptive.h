@@ -44,6 +44,12 @@ bool allequal(const double *first, const double *last);
 // rounding noise beside the scale it was built from: |value| <= tolerance *
 // |scale|. NaN is not negligible.
 bool negligible(double value, double scale, double tolerance = 1e-12);
+// Whether a spread (a standard deviation, a scale, a distance) of values of
+// size up to |largest| is nothing but the rounding those values carry: no
+// more than valuerounding(largest), a few units in their last place. A
+// share of the values' size is no such test: readings at 2^40 spread by 4
+// are held to 2^-12, yet 1e-12 of 2^40 is 1.1. NaN is not within rounding.
+bool spreadwithinrounding(double spread, double largest);
 // A figure formed from n terms of at most |scale| each (a sum of sines and
 // cosines, a value between two others) that is 0 but for the rounding of
 // those terms: exactly 0, so that it neither prints as a figure (2.4E-16) nor

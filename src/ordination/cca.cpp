@@ -67,15 +67,21 @@ bool ccaweightedscale(const TarrayDD &X, const int *order, const TarrayD &w, int
             x[i] = X[order ? order[i - 1] : i][k];
             largest = std::max(largest, std::fabs(x[i]));
         }
-        // Equal values centre to exactly 0, and a spread within rounding of
-        // the values' magnitude is none: a constant in tenths is not taken
-        // for a variable where the same constant in whole numbers is refused.
+        // Centred on a value of the data first: far from 0 the differences
+        // are exact where a weighted mean of the values themselves is not.
+        const double origin = x[1];
+        for (int i = 1; i <= N; ++i)
+            x[i] -= origin;
+        // Equal values centre to exactly 0, and a spread within the rounding
+        // the values carry at their magnitude is none: a constant in tenths
+        // is not taken for a variable where the same constant in whole
+        // numbers is refused, nor pH far from 0 for a constant.
         const double m = weightedmeanvec(x, w);
         double ss = 0;
         for (int i = 1; i <= N; ++i)
             ss += w[i] * (x[i] - m) * (x[i] - m);
         const double s = std::sqrt(ss);
-        if (std::isnan(s) || negligible(s, largest)) {
+        if (std::isnan(s) || spreadwithinrounding(s, largest)) {
             bad = k;
             return false;
         }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -473,7 +474,11 @@ int distinctprecision(std::vector<double> values, int precision, const Digitsfor
     int p = precision;
     for (std::size_t i = 1; i < values.size() && p < 15; ++i) {
         const double a = values[i - 1], b = values[i], size = std::max(std::fabs(a), std::fabs(b));
-        if (b - a <= 1e-12 * size)
+        // Values within the rounding the doubles carry at their size (8
+        // units in the last place, as numlib's valuerounding) are the same
+        // figure; a share of the size would merge values far from 0 that
+        // the doubles hold apart (2^40 + 0.5 and 2^40 + 0.75).
+        if (b - a <= 8 * DBL_EPSILON * size)
             continue;
         // In the general format values more than a unit of their p-th digit
         // apart round apart: only closer ones are written out (ten units, for

@@ -35,8 +35,8 @@ using Digitsformat = std::function<std::string(double v, int precision)>;
 // when none is given): a figure far from zero, such as 1000000.5 beside
 // 1000001, needs more digits than the dialog's usual ones to be told from its
 // neighbour. Where the usual precision already tells them apart it is kept.
-// Values closer than 1e-12 of their size are the same figure (rounding noise
-// may print alike); values that are not finite are left out.
+// Values within 8 units in the last place of their size are the same figure
+// (rounding noise may print alike); values that are not finite are left out.
 int distinctprecision(std::vector<double> values, int precision, const Digitsformat &format = {});
 
 // The figures of a result column in the general format with `precision`

@@ -1,5 +1,6 @@
 #include "spatial/pointalign.h"
 
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ double samepointdistance(const TarrayD &x, const TarrayD &y, int n)
     double largest = 0;
     for (int i = 1; i <= n; ++i)
         largest = std::max({largest, std::fabs(x[i]), std::fabs(y[i])});
-    return 1e-12 * largest;
+    return valuerounding(largest);
 }
 
 NeighbourAxis neighbouraxis(const TarrayD &x, const TarrayD &y, int n, int i, double R, double same)

@@ -20,8 +20,9 @@ struct NeighbourAxis {
 // most `same` away stands at point i's place: it gives no direction and is
 // no neighbour.
 NeighbourAxis neighbouraxis(const TarrayD &x, const TarrayD &y, int n, int i, double R, double same);
-// The distance at or below which two of the points stand at one place: a
-// trillionth of the largest coordinate, the resolution of such numbers.
+// The distance at or below which two of the points stand at one place: the
+// rounding the coordinates carry at their largest magnitude (valuerounding),
+// not a share of it (map coordinates in metres far from their origin).
 double samepointdistance(const TarrayD &x, const TarrayD &y, int n);
 // p of a mean resultant length Rbar of n axes.
 double alignmentp(int n, double Rbar);

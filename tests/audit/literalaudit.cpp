@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <set>
 #include <string_view>
 
@@ -342,6 +343,8 @@ const std::vector<std::string> &unitclasses()
         "count",              // counts, ranks, indices, rounds, sizes of tables
         "standardised value", // z, t, chi-square, F, deviations in standard deviations
         "relative tolerance", // multiplied by a scale taken from the data
+        "share of a spread",  // a share of the largest of some spreads (distances, ranges): no magnitude of values
+        "weight share",       // a weight given as a share of the largest weight, not a test of degeneracy
         "floating-point limit", // guards near the smallest or largest double, or its epsilon
         "unit-free",          // ratios, shares, angles, coordinates on a unit circle, sphere or triangle
         "pixel",              // drawing units
@@ -351,6 +354,60 @@ const std::vector<std::string> &unitclasses()
         "data units, known fault", // in the data's unit: to be mended
     };
     return classes;
+}
+
+// The second and third arguments (the scale and the share, empty when not
+// given) of each call of negligible() on the line.
+std::vector<std::pair<std::string, std::string>> negligiblearguments(const std::string &line)
+{
+    std::vector<std::pair<std::string, std::string>> calls;
+    for (size_t at = line.find("negligible("); at != std::string::npos; at = line.find("negligible(", at + 1)) {
+        if (at > 0 && identchar(line[at - 1]))
+            continue;
+        std::vector<std::string> args(1);
+        int depth = 0;
+        for (size_t k = at + 11; k < line.size(); ++k) {
+            const char c = line[k];
+            if (c == ')' && depth == 0)
+                break;
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            if (c == ',' && depth == 0)
+                args.emplace_back();
+            else
+                args.back() += c;
+        }
+        if (args.size() >= 2)
+            calls.emplace_back(args[1], args.size() >= 3 ? args[2] : std::string());
+    }
+    return calls;
+}
+
+// Whether the line judges against a share of a magnitude (see the header).
+bool magnitudeshare(const std::string &line)
+{
+    static const std::string size = R"(\w*(largest|magnitude|biggest|maxabs|absmax)\w*)";
+    static constexpr std::string_view sizewords[] = {"largest", "magnitude", "biggest", "maxabs", "absmax"};
+    static const std::string share = R"((\d+(\.\d*)?e-\d+|0\.0\d*|\w*(tol|prec|eps|threshold|cutoff)\w*))";
+    static const std::regex product("(^|[^\\w.])" + share + R"(\s*\*\s*(std::)?(fabs\(|abs\()?)" + size + "|" + size +
+                                    R"(\)?\s*\*\s*)" + share + "($|[^\\w.])",
+                                    std::regex::icase);
+    static const std::regex sizename(size, std::regex::icase);
+    // Most lines name no size: they are passed over before any pattern.
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (std::none_of(std::begin(sizewords), std::end(sizewords),
+                     [&](std::string_view w) { return lower.find(w) != std::string::npos; }))
+        return false;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), product); it != std::sregex_iterator(); ++it) {
+        const std::string text = it->str();
+        if (text.find("EPSILON") == std::string::npos && text.find("epsilon") == std::string::npos)
+            return true;
+    }
+    for (const auto &[second, third] : negligiblearguments(line))
+        if (std::regex_search(second, sizename) && third.find("EPSILON") == std::string::npos &&
+            third.find("epsilon") == std::string::npos)
+            return true;
+    return false;
 }
 
 std::vector<Hit> scan(const std::string &file, const std::string &source)
@@ -386,8 +443,11 @@ std::vector<Hit> scan(const std::string &file, const std::string &source)
         }
         if (literal.empty())
             literal = limitstarted(line);
+        const bool share = magnitudeshare(std::string(line));
+        if (literal.empty() && share)
+            literal = "a share of the values' magnitude";
         if (!literal.empty())
-            hits.push_back({file, lineno, collapsed(code.substr(start, end - start)), literal, forbidden});
+            hits.push_back({file, lineno, collapsed(code.substr(start, end - start)), literal, forbidden, share});
         start = end + 1;
     }
     return hits;
@@ -443,8 +503,14 @@ std::vector<std::string> judge(const std::vector<Hit> &hits, const std::vector<E
                                "value or from +-infinity; this cannot be listed): " + h.text);
             continue;
         }
-        if (listed.count({h.file, h.text})) {
+        const auto entry = listed.find({h.file, h.text});
+        if (entry != listed.end()) {
             covered.insert({h.file, h.text});
+            const std::string &c = entry->second->unitclass;
+            if (h.magnitudeshare && c != "share of a spread" && c != "weight share")
+                failures.push_back(where + "judges against a share of the values' magnitude, which far from 0 takes " +
+                                   "a spread for none: test a spread with spreadwithinrounding (numlib/descriptive.h), " +
+                                   "or list it as a \"share of a spread\" or \"weight share\" where it is one: " + h.text);
             continue;
         }
         failures.push_back(where + h.literal + " is not reviewed: make it relative to the data's spread or start " +

@@ -21,7 +21,13 @@
 // that starts a value or bounds one: given by "=", in a brace list or as an
 // argument of a call (a search's bound, a clamp).
 // A smallest or largest started at the missing code, or anything at minus the
-// missing code, is refused outright: it cannot be listed.
+// missing code, is refused outright: it cannot be listed. A share of a
+// magnitude (a small literal or a tolerance's name times a name that reads
+// as the values' largest size, or negligible() against such a name at a
+// share that is not a count of units in the last place) decides degeneracy
+// against the values' size, not their spread or rounding: far from 0 it
+// takes a spread for none. It is listed only where the name holds a spread
+// or the share is a weight, never as a relative tolerance.
 
 #include <string>
 #include <vector>
@@ -35,6 +41,10 @@ struct Hit {
     std::string text;      // the code of the line, blanks collapsed
     std::string literal;   // the first audited literal (or named limit) on it
     bool forbidden = false; // a start at the missing code: never listed
+    // A figure judged against a share of the values' magnitude (a tolerance
+    // times a largest |value|, negligible(x, largest) at a share): listed
+    // only as a share of a spread or a weight, never as a tolerance.
+    bool magnitudeshare = false;
 };
 
 // One reviewed line: file and code text (as in Hit), the unit class and why.

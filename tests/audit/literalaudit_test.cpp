@@ -142,6 +142,38 @@ TEST(LiteralAudit, ListedLinesPassAndAStartAtTheMissingCodeNever)
     EXPECT_EQ(problems.size(), 1u);
 }
 
+// A spread or scale judged against a share of the values' magnitude is found,
+// literal or not, and passes only listed as a share of a spread or a weight;
+// against units in the last place of the magnitude, or a share of a spread,
+// it is no such line.
+TEST(LiteralAudit, AShareOfTheValuesMagnitudeIsNoTolerance)
+{
+    const struct {
+        const char *line;
+        bool share;
+    } cases[] = {
+        {"if (std::isnan(s) || negligible(s, largest)) {", true},
+        {"if (negligible(scale, std::fabs(biggest), 1e-10))", true},
+        {"const double negligible = prec * magnitude;", true},
+        {"return 1e-12 * largest;", true},
+        {"if (d <= std::fabs(maxabs) * 1e-9) d = 0;", true},
+        {"if (negligible(residual, largest, 4 * n * DBL_EPSILON))", false},
+        {"const double rounding = 16 * DBL_EPSILON * largest;", false},
+        {"if (t.ss[e] <= 1e-12 * Y)", false},
+        {"if (spreadwithinrounding(s, largest)) {", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Hit> hits = scan("src/a.cpp", c.line);
+        EXPECT_EQ(!hits.empty() && hits[0].magnitudeshare, c.share);
+    }
+    const std::string source = "bool flat(double s, double largest) { return negligible(s, largest); }\n";
+    const std::string entry = "src/a.cpp ## bool flat(double s, double largest) { return negligible(s, largest); } ## ";
+    EXPECT_EQ(failures(source).size(), 1u);
+    EXPECT_EQ(failures(source, entry + "relative tolerance ## rounding, zero\n").size(), 1u);
+    EXPECT_TRUE(failures(source, entry + "share of a spread ## largest is the largest distance\n").empty());
+}
+
 TEST(LiteralAudit, EveryStartToleranceAndCutOffInTheSourceIsReviewed)
 {
     const std::filesystem::path root(VURN_SOURCE_DIR);

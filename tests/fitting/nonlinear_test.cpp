@@ -104,6 +104,49 @@ TEST(NonlinearFit, LogisticIsTheSameFitInAnyUnits)
     }
 }
 
+// MASS::wtloss (Days, Weight): a man's weight on a diet, 52 days. scipy 1.10
+// least_squares / curve_fit(method="lm") of a e^(bx) + c: a 102.684116,
+// b -0.00488440134, c 81.3738163, RSS 39.2446986, R^2 0.998272022; the
+// same R^2 with Weight moved up by 1e5, 1e6 or 2^40 (the constant takes the
+// shift), and with the days reflected about 3.3e6 (b of the other sign) and
+// Weight + 1e6. The start took a line through log(y): far above 0 that is a
+// flat line, and the fit stopped near it (R^2 0.9862, 0.9708, 0.4863).
+TEST(NonlinearFit, ExponentialWithABaselineAtAnyOriginOfY)
+{
+    const double days[] = {0,   4,   7,   7,   11,  18,  24,  30,  32,  43,  46,  60,  64,  70,  71,  71,  73, 74,
+                           84,  88,  95,  102, 106, 109, 115, 122, 133, 137, 140, 143, 147, 148, 149, 150, 153, 156,
+                           161, 164, 165, 165, 170, 176, 179, 198, 214, 218, 221, 225, 233, 238, 241, 246};
+    const double weight[] = {184.35, 182.51, 180.45, 179.91, 177.91, 175.81, 173.11, 170.06, 169.31, 165.10, 163.11,
+                             158.30, 155.80, 154.31, 153.86, 154.20, 152.20, 152.80, 150.30, 147.80, 146.10, 145.60,
+                             142.50, 142.30, 139.40, 137.90, 133.70, 133.70, 133.30, 131.20, 133.00, 132.20, 130.80,
+                             131.30, 129.00, 127.90, 126.90, 127.70, 129.50, 128.40, 125.40, 124.90, 124.90, 118.20,
+                             118.20, 115.30, 115.70, 116.00, 115.50, 112.60, 114.00, 112.60};
+    struct Twin {
+        bool reflected;
+        double yshift;
+    };
+    for (const Twin t : {Twin{false, 0}, Twin{false, 1e5}, Twin{false, 1e6}, Twin{false, std::ldexp(1.0, 40)},
+                         Twin{true, 1e6}}) {
+        SCOPED_TRACE(testing::Message() << "reflected " << t.reflected << ", y + " << t.yshift);
+        Data d;
+        for (int i = 0; i < 52; ++i) {
+            d.x.push_back(t.reflected ? 6.6e6 - days[i] : days[i]);
+            d.y.push_back(weight[i] + t.yshift);
+        }
+        const NonlinearFit f = fitof(d, curvemodel::Exponential);
+        ASSERT_TRUE(f.ok) << f.message.toStdString();
+        EXPECT_NEAR(f.R2, 0.998272022, 2e-7);
+        // The value the fit gives at day 0, 122 and 246 (days reflected too).
+        for (auto [day, fitted] : {std::pair{0.0, 184.0579320517}, {122.0, 137.9597523493}, {246.0, 112.2533834566}})
+            EXPECT_NEAR(nonlinearfitvalue(f, t.reflected ? 6.6e6 - day : day) - t.yshift, fitted, 1e-3) << day;
+        if (!t.reflected && t.yshift == 0) {
+            EXPECT_NEAR(f.a, 102.684116, 1e-4);
+            EXPECT_NEAR(f.b, -0.00488440134, 1e-9);
+            EXPECT_NEAR(f.c, 81.3738163, 1e-4);
+        }
+    }
+}
+
 // Exact data of each model give back its parameters.
 TEST(NonlinearFit, RecoversEachModel)
 {
@@ -151,7 +194,6 @@ TEST(NonlinearFit, RefusesDataTheModelCannotTake)
     const Data negativex = pairsof({{-1, 1}, {2, 2}, {3, 3}, {4, 4}});
     const Data negativey = pairsof({{1, -1}, {2, 2}, {3, 3}, {4, 4}});
     const Data zerox = pairsof({{0, 1}, {2, 2}, {3, 3}, {4, 4}});
-    const Data nonpositivey = pairsof({{1, -1}, {2, -2}, {3, 0}, {4, -4}});
     const Data onepositive = pairsof({{1, 0}, {2, 3}, {3, 0}, {4, -1}});
     const Case cases[] = {
         {Power, false, negativex, "Negative values not accepted for this equation"},
@@ -161,7 +203,6 @@ TEST(NonlinearFit, RefusesDataTheModelCannotTake)
         {Gompertz, false, negativey, "Negative y values not accepted for this equation"},
         {Michaelis, false, zerox, "Cannot fit x=0 values"},
         {Hill, true, zerox, "Negative or zero values not accepted for this equation"},
-        {Bertalanffy, false, nonpositivey, failed}, // maxy = 0
         {Gaussian, false, onepositive, failed},
         {Hill, false, pairsof({{1, 1}, {2, 3}, {3, 4}}), "At least 4 value pairs must be given for this model"},
     };
@@ -257,6 +298,36 @@ TEST(NonlinearFit, Titles)
     EXPECT_EQ(title(Logistic, false, 20, 30, -0.8, 0), "y = 20 / (1 + 30*exp(+0.8x))");
     EXPECT_EQ(title(Gaussian, false, 4, -5, 1.5, 0), "y = 4*exp(-((x + 5)^2) / (2*2.25))");
     EXPECT_EQ(title(Michaelis, false, 7, 2.5, 0, 0), "y = 7x / (2.5 + x)");
+}
+
+// Every model's title with parameters of either sign: no sign printed twice
+// ("exp(--8.1E-05x)"), and read as a reader would it is the curve
+// (the models' formulas by hand).
+TEST(NonlinearFit, TitlesOfEitherSignReadAsTheCurve)
+{
+    using namespace curvemodel;
+    for (int model = Linear; model < NonlinearCount; ++model)
+        for (const bool zero : {false, true})
+            for (int signs = 0; signs < 16; ++signs) {
+                NonlinearFit f;
+                f.model = model;
+                f.zero = zero;
+                f.a = signs & 1 ? -2.5 : 2.5;
+                f.b = signs & 2 ? -1.25 : 1.25;
+                f.c = signs & 4 ? -0.5 : 0.5;
+                f.d = signs & 8 ? -0.75 : 0.75;
+                if (model == Hill || model == Power)
+                    f.b = std::fabs(f.b); // a power of b/x, of x: x > 0 only
+                const QString title = nonlineartitle(f);
+                SCOPED_TRACE(title.toStdString());
+                for (const char *twice : {"--", "+-", "-+", "++", "+ -", "- -", "- +", "+ +"})
+                    EXPECT_FALSE(title.contains(QLatin1String(twice))) << twice;
+                for (const double x : {0.5, 1.5, 3.0}) {
+                    const double curve = nonlinearvalue(model, zero, f.a, f.b, f.c, f.d, x);
+                    EXPECT_NEAR(double(printedequation::evaluate(title, x)), curve, 1e-12 * std::max(1.0, std::fabs(curve)))
+                        << x;
+                }
+            }
 }
 
 namespace {
@@ -454,6 +525,43 @@ TEST(NonlinearFit, EveryModelOnAnOffsetX)
             if (offset == 0)
                 EXPECT_FALSE(f.centred());
         }
+}
+
+// Every model with an additive constant (the exponential's and power's c,
+// the von Bertalanffy a, the Hill d) on the same data far above 0 in y: the
+// least-squares curve moves with y, so its R^2 and its values less the
+// offset are those at y itself (scipy as above; the power and the Hill
+// curve on the rise to a plateau: R^2 0.99391317039, 0.99959707778). The
+// models that move with x are moved in x too.
+TEST(NonlinearFit, EveryModelWithAConstantOnAnOffsetY)
+{
+    const std::vector<double> &rise = offsetcases()[3].y;
+    const OffsetCase cases[] = {
+        offsetcases()[2],
+        offsetcases()[3],
+        {curvemodel::Power, rise, 0.9939131703909564, 3.715396417191487, 18.42964770253051, 23.875960693216328},
+        {curvemodel::Hill, rise, 0.999597077775184, 4.645721351316118, 18.847335798638454, 23.277515539468773},
+    };
+    for (const OffsetCase &c : cases) {
+        const bool movesx = c.model == curvemodel::Exponential || c.model == curvemodel::Bertalanffy;
+        for (const double yoffset : {1e5, 1e6, std::ldexp(1.0, 40)})
+            for (const double xoffset : movesx ? std::vector<double>{0, -7.3e9} : std::vector<double>{0}) {
+                SCOPED_TRACE(testing::Message() << "model " << c.model << " at x + " << xoffset << ", y + " << yoffset);
+                Data d = offsetdata(c.y, xoffset);
+                for (int i = 1; i <= d.n(); ++i)
+                    d.y[i] += yoffset;
+                const NonlinearFit f = fitof(d, c.model);
+                ASSERT_TRUE(f.ok) << f.message.toStdString();
+                EXPECT_NEAR(f.R2, c.R2, 1e-6);
+                const double spread = stdevvec(offsetdata(c.y, 0).y, d.n());
+                const QString title = nonlineartitle(f);
+                SCOPED_TRACE(title.toStdString());
+                for (auto [at, fitted] : {std::pair{1, c.at1}, {13, c.at13}, {25, c.at25}}) {
+                    EXPECT_NEAR(nonlinearfitvalue(f, d.x[at]) - yoffset, fitted, spread * 1e-4);
+                    EXPECT_NEAR(double(printedequation::evaluate(title, d.x[at]) - yoffset), fitted, spread / 1000);
+                }
+            }
+    }
 }
 
 // The quadratic in heliocentric Julian days by the hour: in x no number of

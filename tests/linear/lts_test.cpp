@@ -69,13 +69,13 @@ TEST(LtsSupport, StandardisationSolversAndBackTransform)
         x[j][3] = ys[j - 1];
     }
     TarrayD med, mad;
-    ASSERT_TRUE(statis(x, med, mad, true, 3, 5, 1e-6));
+    ASSERT_TRUE(statis(x, med, mad, true, 3, 5));
     EXPECT_EQ(med[1], 3);
     EXPECT_NEAR(mad[1], 1.4826, 1e-15);
     EXPECT_NEAR(mad[3], 1.2533 / 5, 1e-15); // no median deviation: the mean one
     EXPECT_EQ(x[5][2], 1);                  // the constant stays
     TarrayDD flat(4, 4, 1.0);
-    EXPECT_FALSE(statis(flat, med, mad, true, 3, 3, 1e-6));
+    EXPECT_FALSE(statis(flat, med, mad, true, 3, 3));
 
     TarrayDD am(3, 4);
     const double rows[2][3] = {{1, 1, 3}, {2, 1, 5}};
@@ -201,21 +201,32 @@ TEST(FastLts, RowLimitsAndMessages)
     EXPECT_NEAR(steep.slope / 1e8, 1, 1e-6);
 }
 
-// Units change nothing: x and y times 1e-7 or 1e-8 (and 1e8) give the line
-// of the exhaustive search above with its intercept in the same units (the
-// LTS line is equivariant under a change of scale of x and y).
+// Units and origins change nothing: x and y times 1e-7 or 1e-8 (and 1e8)
+// give the line of the exhaustive search above with its intercept in the
+// same units (the LTS line is equivariant under a change of scale of x and
+// y, and of origin of x). So does x in eighths moved to 2^40 + 0.5, held
+// exactly, whose scale (0.56) a share of the largest value (1e-12 of 2^40
+// is 1.1) took for none.
 TEST(FastLts, TheSameLineInAnyUnits)
 {
-    for (const double unit : {1e-7, 1e-8, 1e8}) {
+    struct Frame {
+        double xunit, yunit, xshift;
+    };
+    for (const Frame f : {Frame{1e-7, 1e-7, 0}, Frame{1e-8, 1e-8, 0}, Frame{1e8, 1e8, 0},
+                          Frame{0.125, 1, std::ldexp(1.0, 40) + 0.5}}) {
+        SCOPED_TRACE(testing::Message() << "x " << f.xunit << " + " << f.xshift << ", y " << f.yunit);
         TarrayD x = xa, y = ya;
         for (size_t i = 1; i < x.size(); ++i) {
-            x[i] *= unit;
-            y[i] *= unit;
+            x[i] = x[i] * f.xunit + f.xshift;
+            y[i] *= f.yunit;
         }
         const LtsFit fit = fastlts(x, y, int(x.size()) - 1, false);
-        ASSERT_TRUE(fit.ok) << unit;
-        EXPECT_NEAR(fit.slope, 2.0056270096463025, 1e-9) << unit;
-        EXPECT_NEAR(fit.intercept / unit, 0.07106109324758769, 1e-9) << unit;
+        ASSERT_TRUE(fit.ok);
+        const long double slope = 2.0056270096463025L * f.yunit / f.xunit,
+                          intercept = 0.07106109324758769L * f.yunit - slope * f.xshift;
+        EXPECT_NEAR(fit.slope / slope, 1, 1e-9);
+        EXPECT_NEAR(fit.intercept / f.yunit, double(intercept / f.yunit),
+                    1e-9 + 1e-12 * std::fabs(double(intercept / f.yunit)));
     }
 }
 

@@ -249,6 +249,21 @@ TEST(Summaries, GuardsAreRelativeToScale)
     EXPECT_FALSE(negligible(NaN, 1));
 }
 
+// A spread is none only within the rounding its values carry: a unit in the
+// last place of 2^40 is 2^-12, so a spread of 2^-12 is rounding there and
+// one of 0.25 (a thousand such units, below 1e-12 of 2^40) is a spread.
+TEST(Summaries, SpreadWithinTheRoundingOfTheValues)
+{
+    const double far = std::ldexp(1.0, 40), ulp = std::ldexp(1.0, -12);
+    EXPECT_TRUE(spreadwithinrounding(ulp, far));
+    EXPECT_TRUE(spreadwithinrounding(4 * ulp, -far));
+    EXPECT_FALSE(spreadwithinrounding(0.25, far));
+    EXPECT_TRUE(spreadwithinrounding(1e-300, 1.0));
+    EXPECT_FALSE(spreadwithinrounding(1e-300, 1e-290)); // tiny values, their own spread
+    EXPECT_TRUE(spreadwithinrounding(0, 0));
+    EXPECT_FALSE(spreadwithinrounding(NaN, far));
+}
+
 TEST(Summaries, PlottingPositions)
 {
     EXPECT_DOUBLE_EQ(normscoremedian(1, 10), 1 - std::pow(0.5, 0.1));

@@ -69,9 +69,16 @@ TEST(Cca, ConstrainedEigenvaluesAgainstVegan)
     std::vector<std::vector<double>> shifted = ccarows();
     for (auto &row : shifted)
         row[0] -= 3;
+    // The third variable in sixteenths of a tenth (a change of unit) and
+    // moved to 2^40 + 0.5, held exactly: a spread of 0.28 is 2000 units in
+    // the last place there, no rounding, though below 1e-12 of the values.
+    std::vector<std::vector<double>> far = ccarows();
+    for (auto &row : far)
+        row[2] = std::round(row[2] * 10) / 16 + std::ldexp(1.0, 40) + 0.5;
     const std::vector<Case> cases{
         {"three variables", ccarows(), 3, 3, three},
         {"variable shifted below 0", shifted, 3, 3, three},
+        {"variable far from 0", far, 3, 3, three},
         // d = a + 2b adds nothing: the same three axes, none from rounding.
         {"collinear variable", withcollinear(5), 4, 3, three},
         // Four variables but three species: two axes.

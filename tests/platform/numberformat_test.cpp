@@ -115,6 +115,7 @@ TEST(NumberFormat, DistinctPrecisionTellsDifferingValuesApart)
         {{1e-16, 2e-16}, 3, 3},
         {{3, 3, nan}, 5, 5},                    // equal values, and one that is not a number
         {{1, 1 + 4e-16}, 5, 5},                 // rounding noise of 1
+        {{0x1p40 + 0.25, 0x1p40 + 0.75}, 5, 13}, // far from 0, 2048 units in the last place apart
         {{}, 4, 4},
     };
     for (const Case &c : cases)

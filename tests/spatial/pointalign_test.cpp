@@ -83,6 +83,23 @@ TEST(PointAlignments, PointsAtOnePlaceGiveNoDirection)
     }
 }
 
+// Points a quarter apart at 2^40 + 0.5 (held exactly, 1000 units in the last
+// place apart) are distinct: a vertical row of seven, the middle one sees
+// the six others straight up and down (by hand: n 6, R 1). A trillionth of
+// the coordinates (1.1) took them for one place.
+TEST(PointAlignments, PointsApartFarFromTheOriginAreApart)
+{
+    const double c = std::ldexp(1.0, 40) + 0.5;
+    TarrayD x(1), y(1);
+    for (int k = -3; k <= 3; ++k) {
+        x.push_back(c);
+        y.push_back(c + 0.25 * k);
+    }
+    const NeighbourAxis a = neighbouraxis(x, y, 7, 4, 1, samepointdistance(x, y, 7));
+    EXPECT_EQ(a.n, 6);
+    EXPECT_NEAR(a.Rbar, 1, 1e-12);
+}
+
 TEST(PointAlignments, ProbabilityRules)
 {
     struct Case {

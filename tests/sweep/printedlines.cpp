@@ -140,13 +140,13 @@ std::vector<Finding> fitTwinFindings(const std::vector<FitRecord> &twins, double
                 continue;
             }
             for (size_t k = 0; k < a.y.size(); ++k)
-                if (std::fabs(a.y[k] - b.y[k]) > toleranceAt(yspread, a.y[k])) {
+                if (std::fabs(a.y[k] - (b.y[k] - twin.yshift)) > toleranceAt(yspread, a.y[k])) {
                     out.push_back({QStringLiteral("fits"),
                                    QStringLiteral("%1 and %2, %3: the fit's point %4 at %5 and %6 (spread of y %7)")
                                        .arg(name(base), name(twin), a.where)
                                        .arg(k)
                                        .arg(a.y[k], 0, 'g', 10)
-                                       .arg(b.y[k], 0, 'g', 10)
+                                       .arg(b.y[k] - twin.yshift, 0, 'g', 10)
                                        .arg(yspread, 0, 'g', 6)});
                     break;
                 }

@@ -9,7 +9,8 @@
 //
 // A fit drawn on twins whose x alone moved (an offset, or an offset and
 // another unit of x) is the same curve: at the same places along its x
-// range it takes the same values, and its R^2 is the same.
+// range it takes the same values, and its R^2 is the same. Where y moved
+// too, by an offset, the curve moves with it.
 
 #include "figurechecks.h"
 
@@ -44,11 +45,13 @@ struct FitRecord {
     QString message;
     std::vector<DrawnFit> fits;
     double r2 = 0;
+    double yshift = 0; // the offset of y from the base's
 };
 
-// The twins whose x alone moved, the first the base: refused alike, the
+// The twins whose x or y moved, the first the base: refused alike, the
 // same R^2 to 4 significant digits, and each drawn fit at each of its
-// points the base's to a thousandth of yspread.
+// points the base's, moved by the twin's yshift, to a thousandth of
+// yspread.
 std::vector<Finding> fitTwinFindings(const std::vector<FitRecord> &twins, double yspread);
 
 } // namespace sweepchecks

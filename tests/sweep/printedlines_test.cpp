@@ -67,13 +67,16 @@ TEST(PrintedLines, EquationsThatMissTheirFitAreFound)
     }
 }
 
-TEST(PrintedLines, TwinsOfXDrawTheBaseFit)
+TEST(PrintedLines, TwinsOfXAndYDrawTheBaseFit)
 {
     const DrawnFit fit = parabola("y = -0.25u^2 + 2u + 3, u = x-2460320");
-    DrawnFit moved = fit, off = fit;
+    DrawnFit moved = fit, off = fit, up = fit;
     for (double &x : moved.x)
         x -= 7.3e9;
     off.y[12] += 0.02; // above a thousandth of the spread 13.5
+    const double y40 = std::ldexp(1.0, 40);
+    for (double &y : up.y)
+        y += y40;
     const FitRecord base{true, "Base", false, {}, {fit}, 0.9531};
     struct Case {
         FitRecord twin;
@@ -81,6 +84,9 @@ TEST(PrintedLines, TwinsOfXDrawTheBaseFit)
     };
     const Case cases[] = {
         {{true, "Moved", false, {}, {moved}, 0.9531}, ""},
+        // y moved by 2^40 and said so; a curve that did not move with y.
+        {{true, "Up", false, {}, {up}, 0.9531, y40}, ""},
+        {{true, "NotUp", false, {}, {fit}, 0.9531, y40}, "point 0"},
         {{true, "Off", false, {}, {off}, 0.9531}, "point 12"},
         {{true, "OtherR2", false, {}, {moved}, 0.9412}, "R^2"},
         {{true, "Refused", true, "The model does not fit the data", {}, std::nan("")}, "refuses Refused"},

@@ -38,6 +38,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -222,9 +223,9 @@ struct Fixture {
     // Made for its offsets: the commands that compare no shifted twin do
     // not run on it (the other families meet them far from 0).
     bool offsetsOnly = false;
-    // Only x moved among its twins: the fits drawn and their R^2 are
-    // compared (fitTwinFindings), not its figures.
-    bool xOnly = false;
+    // Only x or y moved among its twins, as a whole: the fits drawn and their
+    // R^2 are compared (fitTwinFindings), not its figures.
+    bool fitsOnly = false;
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
@@ -546,6 +547,20 @@ std::vector<Fixture> measuredFixtures()
             dependentTwin("Plus44e10", 4.4e11, {0}, {}),
             dependentTwin("Minus42e6", -4.2e7, {0}, {}),
             {"HJDByTheHour", sweepchecks::TwinKind::Offset, 1.0 / 24, 2460310.5, {0}}}),
+        // The same rise with y far from 0 (a weight, a pressure in Pa, an
+        // absorbance on a baseline): 1e6 and 2^40 on (held to its hundredths),
+        // and x and y both 1e6 on. Each curve of y on x, and every model of
+        // the nonlinear fit whose constant takes up a shift of y, draws the
+        // same fit moved with y, with the same R^2.
+        family("FarY", [&](const Scale &s) {
+            return numeric(25, 2, [&](int r, int c) {
+                const double h = r + 1;
+                return s(c == 0 ? QString::number(h) : measured(23.5 - 19 * std::exp(-0.11 * h) + 0.25 * std::sin(2.7 * h), 2), c);
+            });
+        }, {{"Base", sweepchecks::TwinKind::Base},
+            dependentTwin("YPlus1e6", 1e6, {1}, {}),
+            dependentTwin("YPlus2to40", std::ldexp(1.0, 40), {1}, {}),
+            dependentTwin("XYPlus1e6", 1e6, {0, 1}, {})}),
     };
     // The families made for figures without spread and one night's times far
     // from 0: only what their twins compare runs on them; the ties serve the
@@ -563,8 +578,8 @@ std::vector<Fixture> measuredFixtures()
                 twin.commands = sweepchecks::unitFreeGridCommands();
             if (twin.family == "UnevenSeries")
                 twin.commands = sweepchecks::offsetFreeCommands();
-            if (twin.family == "FarX") {
-                twin.xOnly = true;
+            if (twin.family == "FarX" || twin.family == "FarY") {
+                twin.fitsOnly = true;
                 twin.commands = xCurves;
             }
             all.push_back(twin);
@@ -727,11 +742,12 @@ bool runsOn(const Fixture &fixture, const MenuCommand &command)
 
 // Runs of a command with options its default run leaves off whose figures
 // have bounds too: the bootstraps ("None" by default) and the stacked
-// chart's percentages; and the models of the nonlinear fit, each on the
-// tables whose x alone is far from 0. Each sets the controls named (a combo
-// box to the item of that text, a list to the first item that starts with
-// it, a line edit to the text, a check box on) before the command computes
-// again; the axes matching percentAxis, where one is named, must label
+// chart's percentages; and the methods, models, orders, bands and options
+// of the fits of y on x, each on the tables whose x or y alone is far from
+// 0. Each sets the controls named (a combo box to the item of that text, a
+// list to the first item that starts with it, a spin box to the number, a
+// line edit to the text, a check box or radio button on) before the command
+// computes again; the axes matching percentAxis, where one is named, must label
 // percentages, within 0 and 100 and up to 100. A run for a family runs on
 // its tables only; where it names why, the fits of its twins are not
 // compared.
@@ -753,12 +769,34 @@ const std::vector<OptionRun> &optionRuns()
     };
     static const std::vector<OptionRun> all = [] {
         std::vector<OptionRun> out = runs;
+        const char *nonlinear = "Model > Nonlinear fit", *bivariate = "Model > Linear > Bivariate";
+        const char *holdsx = "a power of x or a ratio with x holds x = 0 itself: x moved, it is another curve";
+        const char *holdsy = "no constant takes up a shift of y: y moved, it is another curve";
+        const char *origin = "through the origin: x or y moved, it is another line";
         // The first model, the line, is the default run's.
         for (const char *model : {"Quadratic", "Exponential", "von Bertalanffy", "Logistic", "Gompertz", "Gaussian"})
-            out.push_back({"Model > Nonlinear fit", {{"TMSFMXTableView1", model}}, nullptr, "FarX"});
+            out.push_back({nonlinear, {{"TMSFMXTableView1", model}}, nullptr, "FarX"});
         for (const char *model : {"Power", "Michaelis", "Hill"})
-            out.push_back({"Model > Nonlinear fit", {{"TMSFMXTableView1", model}}, nullptr, "FarX",
-                           "a power of x or a ratio with x holds x = 0 itself: x moved, it is another curve"});
+            out.push_back({nonlinear, {{"TMSFMXTableView1", model}}, nullptr, "FarX", holdsx});
+        for (const char *model : {"Quadratic", "Exponential", "von Bertalanffy", "Power", "Hill"})
+            out.push_back({nonlinear, {{"TMSFMXTableView1", model}}, nullptr, "FarY",
+                           std::string_view(model) == "Power" || std::string_view(model) == "Hill" ? holdsx : nullptr});
+        for (const char *model : {"Logistic", "Gompertz", "Gaussian", "Michaelis"})
+            out.push_back({nonlinear, {{"TMSFMXTableView1", model}}, nullptr, "FarY", holdsy});
+        out.push_back({nonlinear, {{"TMSFMXTableView1", "Exponential"}, {"confCheck", "on"}}, nullptr, "FarY"});
+        out.push_back({nonlinear, {{"TMSFMXTableView1", "Exponential"}, {"zeroCheck", "on"}}, nullptr, "FarY", origin});
+        for (const char *family : {"FarX", "FarY"}) {
+            for (const char *method : {"RMAButton", "RobustButton", "praisButton"})
+                out.push_back({bivariate, {{method, "on"}}, nullptr, family});
+            out.push_back({"Model > Polynomial", {{"orderSpin", "3"}}, nullptr, family});
+        }
+        // The major axis turns with the unit of x against y's (x in days).
+        out.push_back({bivariate, {{"MAButton", "on"}}, nullptr, "FarX", "the major axis of x in days is another line"});
+        out.push_back({bivariate, {{"MAButton", "on"}}, nullptr, "FarY"});
+        for (const char *band : {"confidenceCheck", "forecastCheck", "bootconfCheck"})
+            out.push_back({bivariate, {{band, "on"}}, nullptr, "FarY"});
+        out.push_back({bivariate, {{"zeroCheck", "on"}}, nullptr, "FarY", origin});
+        out.push_back({"Model > Polynomial", {{"confCheck", "on"}}, nullptr, "FarY"});
         return out;
     }();
     return all;
@@ -790,6 +828,9 @@ QStringList applySettings(const TmainForm &main, const OptionRun &options)
                 found = found || !items.isEmpty();
                 if (!items.isEmpty())
                     list->setCurrentItem(items.front());
+            } else if (auto *spin = qobject_cast<QSpinBox *>(control)) {
+                spin->setValue(QString::fromUtf8(value).toInt());
+                found = true;
             } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
                 edit->setText(QString::fromUtf8(value));
                 found = true;
@@ -1203,7 +1244,7 @@ protected:
         std::vector<sweepchecks::TwinAxes> &drawn = twinAxes[{command.path, GetParam().family}];
         drawn.resize(size_t(GetParam().twins));
         drawn[size_t(GetParam().twin)] = {name, outcome == Outcome::Ran, axes};
-        if (GetParam().xOnly)
+        if (GetParam().fitsOnly)
             return;
         std::vector<sweepchecks::TwinRecord> &records = twinRecords[{command.path, GetParam().family}];
         records.resize(size_t(GetParam().twins));
@@ -1220,20 +1261,23 @@ protected:
         return facts.ranges.size() >= 2 ? facts.ranges[1].second - facts.ranges[1].first : std::nan("");
     }
 
-    // On a table whose x alone moved among its twins, the fits the run
-    // drew and its R^2, under the command and its options, for the
-    // comparison of the twins.
+    // On a table whose x or y moved among its twins, the fits the run drew
+    // and its R^2, under the command and its options, for the comparison of
+    // the twins.
     void recordFits(const std::string &run, Outcome outcome)
     {
-        if (!GetParam().xOnly)
+        if (!GetParam().fitsOnly)
             return;
+        const std::vector<int> &moved = GetParam().dependents;
+        const bool ymoved = moved.empty() || std::find(moved.begin(), moved.end(), 1) != moved.end();
         double r2 = std::nan("");
         for (const resultfigures::Figure &f : figures)
             if (f.block == QLatin1String("labels") && f.row == QLatin1String("R2"))
                 r2 = f.value;
         std::vector<sweepchecks::FitRecord> &records = fitRecords[{run, GetParam().family}];
         records.resize(size_t(GetParam().twins));
-        records[size_t(GetParam().twin)] = {true, GetParam().name, outcome != Outcome::Ran, message, fits, r2};
+        records[size_t(GetParam().twin)] = {true, GetParam().name, outcome != Outcome::Ran, message, fits, r2,
+                                            ymoved ? GetParam().shift : 0.0};
     }
 
     // The checks of the figures and axes of the last run that need no twin.
