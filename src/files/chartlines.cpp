@@ -10,14 +10,14 @@ ChartFileLines *g_handler = nullptr;
 
 QStringList KeptChartLines::lines(const TmainData &data) const
 {
-    if (panels_.isEmpty() || data.tableIdentity() != table_)
+    if (panels_.isEmpty() || !data.replacedSince(table_).isEmpty())
         return {};
     return QStringList{chart_} + panels_;
 }
 
 void KeptChartLines::readChartLine(TmainData &data, const QString &line)
 {
-    table_ = data.tableIdentity();
+    table_ = data.stamp();
     chart_ = line;
     panels_.clear();
 }

@@ -6,9 +6,10 @@
 // are kept as they were read and written back unchanged. A chart belongs to
 // the table it was read or drawn from: it goes into no other table's file.
 
+#include "numlib/records.h"
+
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 class TmainData;
 
@@ -34,7 +35,7 @@ public:
     void readPanelLine(TmainData &data, const QString &line) override;
 
 private:
-    std::uint64_t table_ = 0; // the table the chart line was read with
+    TableStamp table_; // the table the chart line was read with
     QString chart_;
     QStringList panels_;
 };

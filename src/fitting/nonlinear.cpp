@@ -275,15 +275,17 @@ NonlinearStart baselinestart(const TarrayD &x, const TarrayD &y, int n, bool pow
         double rss = std::numeric_limits<double>::infinity(), a = 0, c = 0;
     };
     TarrayD f(n + 1);
+    double ybar = 0;
+    for (int i = 1; i <= n; ++i)
+        ybar += y[i] / n;
     auto line = [&](double b) {
         Line l;
-        double fbar = 0, ybar = 0;
+        double fbar = 0;
         for (int i = 1; i <= n; ++i) {
             f[i] = power ? std::pow(x[i], b) : std::exp(b * x[i]);
             if (!std::isfinite(f[i]))
                 return l;
             fbar += f[i] / n;
-            ybar += y[i] / n;
         }
         double sff = 0, sfy = 0;
         for (int i = 1; i <= n; ++i) {
