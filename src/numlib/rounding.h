@@ -30,6 +30,7 @@
 #include "numlib/arrays.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -80,7 +81,7 @@ double carriedrounding(const Values &values, const Values &rounding, Figure figu
 // The rounding of arithmetic on terms of size scale: the same figure formed
 // in another order (a sum of a few thousand terms) misses itself by up to
 // this share of its terms' size.
-inline constexpr double arithmeticshare = 0x1p-40;
+inline constexpr double arithmeticshare = 4096 * DBL_EPSILON;
 // Whether a and b are the same figure: within rounding (what their inputs
 // carry) of each other, plus the arithmetic's rounding of figures of their
 // size. An infinite figure equals only itself.
