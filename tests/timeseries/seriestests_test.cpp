@@ -13,8 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <random>
+#include <string>
 
 namespace seriestests_test {
 
@@ -686,6 +689,118 @@ TEST(PointEvents, AnyUnitOfTime)
         EXPECT_EQ(r.mcPoisson, reference.mcPoisson) << m.unit;
         EXPECT_EQ(r.mcTrend, reference.mcTrend) << m.unit;
     }
+}
+
+// The text of offset + v / 2^k written out in full (every digit of the
+// fraction: 1700000000000.125, 1099511627776.0009765625), as a user would
+// type times in binary fractions of a unit beside a date, and its double.
+double offsettime(const char *offset, int64_t v, int k)
+{
+    const int64_t whole = std::strtoll(offset, nullptr, 10) + (v >> k);
+    std::string text = std::to_string(whole);
+    if (k > 0) {
+        int64_t fraction = v & ((int64_t(1) << k) - 1);
+        for (int i = 0; i < k; ++i)
+            fraction *= 5; // r / 2^k = r * 5^k / 10^k
+        std::string digits = std::to_string(fraction);
+        text += "." + std::string(size_t(k) - digits.size(), '0') + digits;
+    }
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Thirty event times in whole units with sixteen of them equal to another
+// (numpy: cumulative exponential intervals of mean 1, default_rng(148),
+// rounded), the same times in eighths, quarters or 1024ths of a unit beside
+// offsets the doubles hold them at (Unix milliseconds, binary ticks), and the
+// same number of distinct times in 1024ths beside 2^40.
+const std::vector<int64_t> tiedunits{0,  1,  3,  3,  4,  4,  7,  7,  9,  13, 14, 14, 14, 15, 17,
+                                     17, 18, 19, 20, 20, 20, 22, 22, 22, 24, 24, 25, 25, 27, 28};
+
+// Equal times take the data's step, the smallest gap between distinct times
+// (1 here), and the simulated series are recorded to it. By hand (Python
+// fractions): M = 12/29; U = 0.88846, p 0.37429 (scipy.stats.norm.sf). The
+// M of Poisson series given the first and the last event, their 28 interior
+// events uniform and rounded to the 28 steps of the span (numpy, 4000000
+// series, default_rng(7)): mean 0.37071, standard deviation 0.057447, so Z =
+// 0.74989 and p (Poisson) 0.45332 (scipy.special.erfc); Monte Carlo p 0.54766
+// (18 % of the series have the data's M, and count), the trend's 0.38305.
+// Ours from 9999 rounds: within four of the standard deviations that 300
+// such runs of 9999 series showed in numpy (E 0.00057, S 0.00038, p 0.0066,
+// Monte Carlo p 0.0047 and 0.0049). The same times in eighths beside
+// 1.7e12 (which the doubles hold to 2.4e-4), in 1024ths beside 1e12, 2^30
+// or 2^40 give, from the same seed, the very same figures and say their step.
+TEST(PointEvents, EqualTimesTakeTheirStepAtAnyOffset)
+{
+    const struct Twin {
+        const char *offset;
+        int k;
+        const char *step;
+    } twins[] = {{"0", 0, "1"},
+                 {"1000000", 0, "1"},
+                 {"1700000000", 3, "0.125"},
+                 {"1700000000000", 3, "0.125"},
+                 {"1700000000000", 2, "0.25"},
+                 {"1000000000000", 10, "0.00097656"},
+                 {"1073741824", 10, "0.00097656"},
+                 {"1099511627776", 10, "0.00097656"}};
+    const int N = int(tiedunits.size());
+    PointEvents base;
+    for (const Twin &twin : twins) {
+        SCOPED_TRACE(std::string(twin.offset) + " + v / 2^" + std::to_string(twin.k));
+        TarrayD t(1, 0.0);
+        for (const int64_t v : tiedunits)
+            t.push_back(offsettime(twin.offset, v, twin.k));
+        setrandomseed(-2);
+        PointEvents r;
+        QString message;
+        ASSERT_TRUE(pointevents(t, N, r, message));
+        EXPECT_NEAR(r.M, 12.0 / 29, 1e-12);
+        EXPECT_NEAR(r.U, 0.8884585531036827, 1e-12);
+        EXPECT_NEAR(r.pTrend, 0.37429414106845516, PTol);
+        EXPECT_NEAR(r.E, 0.37071, 0.0023);
+        EXPECT_NEAR(r.S, 0.057447, 0.0015);
+        EXPECT_NEAR(r.pPoisson, 0.45332, 0.027);
+        EXPECT_NEAR(r.mcPoisson, 0.54766, 0.019);
+        EXPECT_NEAR(r.mcTrend, 0.38305, 0.02);
+        EXPECT_TRUE(pointeventsmarkup(r).contains(QStringLiteral("the smallest gap between distinct times, ") +
+                                                  twin.step + " "))
+            << pointeventsmarkup(r).toStdString();
+        if (twin.offset == twins[0].offset) {
+            base = r;
+            continue;
+        }
+        EXPECT_EQ(r.M, base.M);
+        EXPECT_EQ(r.E, base.E);
+        EXPECT_EQ(r.S, base.S);
+        EXPECT_EQ(r.pPoisson, base.pPoisson);
+        EXPECT_EQ(r.mcPoisson, base.mcPoisson);
+        EXPECT_EQ(r.mcTrend, base.mcTrend);
+    }
+}
+
+// Distinct times stay distinct however far from zero: 30 v + k for the
+// times v above (k = 0 .. 29), in 1024ths of a unit beside 2^40, where
+// they lie 1024ths apart, a billionth of their size. By hand (Python
+// fractions, scipy.stats.norm.sf): mean waiting time 869/29/1024 = 0.029263,
+// M = 0.39998, E = 1/e - 0.189/29, S = 0.2427/sqrt(29), Z = 0.85697,
+// p = 0.39146, U = 0.85881, p (no trend) 0.39045; no step is said.
+TEST(PointEvents, DistinctTimesBesideALargeOffsetStayDistinct)
+{
+    TarrayD t(1, 0.0);
+    for (size_t k = 0; k < tiedunits.size(); ++k)
+        t.push_back(offsettime("1099511627776", 30 * tiedunits[k] + int64_t(k), 10));
+    PointEvents r;
+    QString message;
+    ASSERT_TRUE(pointevents(t, int(tiedunits.size()), r, message, 99));
+    EXPECT_NEAR(r.dmean, 0.029263200431034482, 1e-15);
+    EXPECT_NEAR(r.M, 0.39998412761398355, 1e-12);
+    EXPECT_NEAR(r.E, 0.36136219979213197, 1e-12);
+    EXPECT_NEAR(r.S, 0.04506825857557049, 1e-12);
+    EXPECT_NEAR(r.Z, 0.8569651688913232, 1e-10);
+    EXPECT_NEAR(r.pPoisson, 0.39146413460154994, PTol);
+    EXPECT_NEAR(r.U, 0.8588091882705348, 1e-10);
+    EXPECT_NEAR(r.pTrend, 0.39044579746492036, PTol);
+    EXPECT_FALSE(pointeventsmarkup(r).contains("step")) << pointeventsmarkup(r).toStdString();
 }
 
 // Evenly spaced events give M = 0, a negative Z and U = 0; two events M = 0
