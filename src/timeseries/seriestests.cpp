@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -140,29 +139,6 @@ double equaltimesstep(const TarrayD &t, int N)
             smallest = std::min(smallest, gap);
     }
     return tied && std::isfinite(smallest) ? smallest : 0;
-}
-
-// The sorted times t[1 .. N] as recorded (from 1).
-TarrayD recordedtimes(const TarrayD &t, int N) { return TarrayD(t.begin(), t.begin() + N + 1); }
-
-// The most that a time of the sorted t[1 .. N] may differ from what was
-// recorded.
-double carriedrounding(const TarrayD &t, int N)
-{
-    return 0.5 * DBL_EPSILON * std::max(std::fabs(t[1]), std::fabs(t[size_t(N)]));
-}
-
-// How far the data's M and U may lie from a round's with the same events
-// recorded alike: the rounding carried by each time (at most rounding),
-// propagated (a gap, an offset or the span within twice that, a share
-// within twice that of the span again), and the sums' own rounding.
-struct EventBounds {
-    double M = 0, U = 0;
-};
-EventBounds eventbounds(double rounding, double span, int N)
-{
-    const double share = 2 * rounding / span, arithmetic = 8 * N * DBL_EPSILON;
-    return {N * share + arithmetic, std::sqrt(12.0 * std::max(N - 2, 0)) * (2 * share + arithmetic)};
 }
 
 // a - b when the doubles hold it exactly (the error of Knuth's two-sum is
@@ -405,14 +381,17 @@ QString mannkendallmarkup(const MannKendall &t)
 
 bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, int rounds)
 {
-    // The times as recorded, then divided by a power of two (exactly) near
-    // the largest, which keeps a span of times near 1e308 within the
-    // doubles: the tests depend neither on the origin nor on the unit of
-    // time.
-    TarrayD t = recordedtimes(times, N);
+    // The times as written (read as their decimals, centred where that
+    // loses nothing), then divided by a power of two (exactly) near the
+    // largest, which keeps a span of times near 1e308 within the doubles:
+    // the tests depend neither on the origin nor on the unit of time.
+    Readings read = readings(TarrayD(times.begin(), times.begin() + N + 1));
+    TarrayD &t = read.value;
     const double unit = powerscale(t, N);
-    for (int k = 1; k <= N; ++k)
+    for (int k = 1; k <= N; ++k) {
         t[size_t(k)] /= unit;
+        read.rounding[size_t(k)] /= unit;
+    }
     r = PointEvents{};
     r.N = N;
     if (!(N >= 2 && t[size_t(N)] > t[1])) {
@@ -438,12 +417,19 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     const double steps = step > 0 ? std::round(span / step) : 0;
     // Times a whole number of steps from the first are read as those
     // counts, as the rounds' events are: an M or U equal to a round's is
-    // then equal as computed, and their own rounding does not enter.
+    // then equal as computed. Other times carry their rounding into M and
+    // U, and a round's statistic within twice that of the data's ties
+    // with it.
     std::vector<double> shares = step > 0 ? wholesteps(t, N, step) : std::vector<double>{};
     for (double &share : shares)
         share /= steps;
     const EventStatistics observed = eventstatistics(shares.empty() ? t.data() + 1 : shares.data(), N);
-    const EventBounds bound = eventbounds(shares.empty() ? carriedrounding(t, N) : 0, span, N);
+    EventStatistics carried{0, 0};
+    if (shares.empty()) {
+        carried.M = 2 * carriedrounding(t, read.rounding, [N](const TarrayD &v) { return eventstatistics(v.data() + 1, N).M; });
+        if (N > 2)
+            carried.U = 2 * carriedrounding(t, read.rounding, [N](const TarrayD &v) { return eventstatistics(v.data() + 1, N).U; });
+    }
     r.M = observed.M;
     r.U = observed.U;
     r.E = 1 / std::exp(1.0) - 0.189 / (N - 1);
@@ -500,14 +486,13 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     r.Z = r.S > 0 ? (r.M - r.E) / r.S : NaN;
     r.pPoisson = twotailednormal(r.Z);
     // A round reaches the data when its M is as far from E, or its U from
-    // 0, or within the rounding the data's figure carries.
-    const auto reaches = [](double statistic, double observed, double rounding) {
-        return statistic >= observed || equalwithinrounding(statistic, observed, rounding);
-    };
+    // 0 (M is formed from terms up to 1, U from shares of the span up to 1
+    // scaled by sqrt(12 (N - 2))).
+    const double scaleU = std::sqrt(12.0 * interior);
     int reachedZ = 0, reachedU = 0;
     for (const std::array<double, 2> &round : simulated) {
-        reachedZ += reaches(std::fabs(round[0] - r.E), std::fabs(r.M - r.E), bound.M);
-        reachedU += reaches(std::fabs(round[1]), std::fabs(r.U), bound.U);
+        reachedZ += reachesobserved(std::fabs(round[0] - r.E), std::fabs(r.M - r.E), 1, carried.M);
+        reachedU += reachesobserved(std::fabs(round[1]), std::fabs(r.U), scaleU, carried.U);
     }
     // No Monte Carlo p beside an undefined statistic.
     r.mcTrend = std::isfinite(r.U) ? (reachedU + 1.0) / (rounds + 1.0) : NaN;
