@@ -75,6 +75,19 @@ EventStatistics eventstatistics(const double *t, int N)
     return e;
 }
 
+// Twice the most that the rounding the sorted times t[1 .. N] carry moves
+// their M and U: a round's statistic within it of the data's ties with it.
+EventStatistics carriedbyrounding(const TarrayD &t, const TarrayD &rounding, int N)
+{
+    const auto statistic = [N](double EventStatistics::*which) {
+        return [N, which](const TarrayD &v) { return eventstatistics(v.data() + 1, N).*which; };
+    };
+    EventStatistics carried{2 * carriedrounding(t, rounding, statistic(&EventStatistics::M)), 0};
+    if (N > 2)
+        carried.U = 2 * carriedrounding(t, rounding, statistic(&EventStatistics::U));
+    return carried;
+}
+
 // Sorts x[0 .. N - 1] in [0, T) by a bucket pass (N buckets) and an
 // insertion pass, into out; counts has N + 1 entries.
 void eventbucketsort(const double *x, int N, double T, double *out, std::vector<int> &counts)
@@ -424,12 +437,7 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     for (double &share : shares)
         share /= steps;
     const EventStatistics observed = eventstatistics(shares.empty() ? t.data() + 1 : shares.data(), N);
-    EventStatistics carried{0, 0};
-    if (shares.empty()) {
-        carried.M = 2 * carriedrounding(t, read.rounding, [N](const TarrayD &v) { return eventstatistics(v.data() + 1, N).M; });
-        if (N > 2)
-            carried.U = 2 * carriedrounding(t, read.rounding, [N](const TarrayD &v) { return eventstatistics(v.data() + 1, N).U; });
-    }
+    const EventStatistics carried = shares.empty() ? carriedbyrounding(t, read.rounding, N) : EventStatistics{0, 0};
     r.M = observed.M;
     r.U = observed.U;
     r.E = 1 / std::exp(1.0) - 0.189 / (N - 1);
@@ -445,9 +453,9 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
 
     // Given the first and the last event, the interior ones of a Poisson
     // process are uniform between them: a round draws the N - 2 of them as
-    // shares of the span (recorded to its steps), and both statistics are computed from them as
-    // from the data (M with the mean interval of that span, 1/(N - 1)); each
-    // round's M and U are kept.
+    // shares of the span (recorded to its steps), and both statistics are
+    // computed from them as from the data (M with the mean interval of that
+    // span, 1/(N - 1)); each round's M and U are kept.
     std::vector<std::array<double, 2>> simulated(static_cast<size_t>(rounds));
     DrawnRounds how;
     how.width = interior;
