@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <random>
@@ -706,9 +707,16 @@ TEST(PointEvents, AnyUnitOfTime)
 // The text of offset + v / parts written out in full, where parts divides
 // 10^digits (1700000000000.125, 1099511627776.0009765625, 1000000000.3), as
 // a user would type times in fractions of a unit beside a date, and its
-// double.
+// double; with digits 17, offset + v / parts in doubles written to 17
+// significant digits, as R's format(digits = 17) writes thirds
+// (1700000000.3333333).
 double offsettime(const char *offset, int64_t v, int64_t parts, int digits)
 {
+    if (digits == 17) {
+        char written[32];
+        std::snprintf(written, sizeof written, "%.17g", std::strtod(offset, nullptr) + double(v) / double(parts));
+        return std::strtod(written, nullptr);
+    }
     std::string text = std::to_string(std::strtoll(offset, nullptr, 10) + v / parts);
     if (digits > 0) {
         int64_t fraction = v % parts;
@@ -741,7 +749,11 @@ const std::vector<int64_t> tiedunits{0,  1,  3,  3,  4,  4,  7,  7,  9,  13, 14,
 // Monte Carlo p 0.0047 and 0.0049). The same times in eighths beside
 // 1.7e12 (which the doubles hold to 2.4e-4), in 1024ths beside 1e12, 2^30
 // or 2^40, in tenths beside 1e9 or 1e12 give, from the same seed, the same
-// figures and say their step.
+// figures and say their step. So do thirds beside 1.7e9 written to 17
+// digits, which the doubles hold to 1.2e-7 (by hand: a share of the span
+// 9.33 within 5.1e-8, so M within 30 times twice that, U within sqrt(336)
+// times it, both under 1e-6; U comes out 6.3e-8 above the base's, numpy),
+// the rounds whose U is the data's within that counting alike.
 TEST(PointEvents, EqualTimesTakeTheirStepAtAnyOffset)
 {
     const struct Twin {
@@ -749,6 +761,7 @@ TEST(PointEvents, EqualTimesTakeTheirStepAtAnyOffset)
         int64_t parts;
         int digits;
         const char *step;
+        double moves; // how far the doubles' rounding may move M, U and p
     } twins[] = {{"0", 1, 0, "1"},
                  {"1000000", 1, 0, "1"},
                  {"1700000000", 8, 3, "0.125"},
@@ -759,7 +772,8 @@ TEST(PointEvents, EqualTimesTakeTheirStepAtAnyOffset)
                  {"1099511627776", 1024, 10, "0.00097656"},
                  {"0", 10, 1, "0.1"},
                  {"1000000000", 10, 1, "0.1"},
-                 {"1000000000000", 10, 1, "0.1"}};
+                 {"1000000000000", 10, 1, "0.1"},
+                 {"1700000000", 3, 17, "0.33333", 1e-6}};
     const int N = int(tiedunits.size());
     PointEvents base;
     for (const Twin &twin : twins) {
@@ -771,9 +785,9 @@ TEST(PointEvents, EqualTimesTakeTheirStepAtAnyOffset)
         PointEvents r;
         QString message;
         ASSERT_TRUE(pointevents(t, N, r, message));
-        EXPECT_NEAR(r.M, 12.0 / 29, 1e-12);
-        EXPECT_NEAR(r.U, 0.8884585531036827, 1e-12);
-        EXPECT_NEAR(r.pTrend, 0.37429414106845516, PTol);
+        EXPECT_NEAR(r.M, 12.0 / 29, 1e-12 + twin.moves);
+        EXPECT_NEAR(r.U, 0.8884585531036827, 1e-12 + twin.moves);
+        EXPECT_NEAR(r.pTrend, 0.37429414106845516, PTol + twin.moves);
         EXPECT_NEAR(r.E, 0.37071, 0.0023);
         EXPECT_NEAR(r.S, 0.057447, 0.0015);
         EXPECT_NEAR(r.pPoisson, 0.45332, 0.027);
@@ -788,7 +802,7 @@ TEST(PointEvents, EqualTimesTakeTheirStepAtAnyOffset)
         }
         EXPECT_EQ(r.E, base.E);
         EXPECT_EQ(r.S, base.S);
-        EXPECT_NEAR(r.pPoisson, base.pPoisson, 1e-12);
+        EXPECT_NEAR(r.pPoisson, base.pPoisson, 1e-12 + twin.moves);
         EXPECT_EQ(r.mcPoisson, base.mcPoisson);
         EXPECT_EQ(r.mcTrend, base.mcTrend);
     }
