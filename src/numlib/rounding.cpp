@@ -95,9 +95,11 @@ __int128 tenpower128(int k)
     return p;
 }
 
-// The shortest decimal that reads back to x, and whether its last place is
-// no finer than the spacing of the doubles at x (a text with more digits
-// than the doubles hold there was not written as a decimal of its own).
+// The shortest decimal that reads back to x, and whether the doubles hold
+// it with room to spare: its last place at least four of their spacings at
+// x. A text with as many digits as the doubles hold there (a third written
+// to 17 digits) was not written as a decimal of its own, and its shortest
+// text comes out that coarse only by a chance of a quarter.
 Decimal shortestdecimal(double x, bool &isshort)
 {
     Decimal d;
@@ -124,7 +126,7 @@ Decimal shortestdecimal(double x, bool &isshort)
     d.exponent = power - (digits - 1);
     if (negative)
         d.units = -d.units;
-    isshort = x == 0 || std::pow(10.0, d.exponent) >= storedrounding(x);
+    isshort = x == 0 || std::pow(10.0, d.exponent) >= 4 * storedrounding(x);
     return d;
 }
 
@@ -219,6 +221,7 @@ template <typename Second> Readings differencereadings(const TarrayD &a, Second 
         r.exact = r.exact && (shorta || !std::isfinite(a[i])) && (shortb || !std::isfinite(b));
         binary = binary && binaryheld(a[i]) && (centre || binaryheld(b));
     }
+    r.exact = r.exact || binary;
     for (size_t i = 1; i < a.size(); ++i) {
         const double b = second(i);
         if (ismissing(a[i]) || ismissing(b)) {
@@ -226,7 +229,11 @@ template <typename Second> Readings differencereadings(const TarrayD &a, Second 
             continue;
         }
         double z = a[i] - b;
-        const bool decimal = r.exact && present(a[i]) && present(b) && exactdifference(first[i], other[i], z);
+        // Binary steps held exactly are read as they are stored, which
+        // moves none of them, even where each has a short decimal too
+        // (1024ths near 2^40 read 0.001).
+        const bool decimal =
+            !binary && r.exact && present(a[i]) && present(b) && exactdifference(first[i], other[i], z);
         r.value[i] = z;
         if (decimal)
             r.rounding[i] = storedrounding(z) / 2;

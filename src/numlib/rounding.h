@@ -12,9 +12,10 @@
 // - A set of values is centred on its lower median only when every value
 //   has the median's sign and at least half its size, so that centring
 //   loses nothing (values from 1e-18 to 1 stay as they are).
-// - When every value's shortest decimal is no finer than the doubles'
-//   spacing at that value (tenths beside 1e13, hundredths beside 1e11, 9
-//   decimals beside 5), the values are taken as those decimals: each
+// - When the doubles hold every value's shortest decimal with room to
+//   spare (its last place at least four of their spacings at that value:
+//   tenths beside 1e14, hundredths beside 1e13, 9 decimals beside 5), the
+//   values are taken as those decimals: each
 //   reading is the double nearest its decimal difference from the centre's,
 //   computed exactly, and the same table at any such offset gives the same
 //   doubles. No value moves by more than half its own last unit.
@@ -39,7 +40,7 @@
 
 // The readings of the present values of v[1..] and the rounding each
 // carries (0 for a missing value, which stays missing); exact tells whether
-// every value was read as its decimal.
+// every value was read exactly (as its decimal, or as a binary step held).
 struct Readings {
     TarrayD value, rounding;
     bool exact = true;

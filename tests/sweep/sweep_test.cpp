@@ -892,6 +892,7 @@ std::vector<Fixture> fullLengthTextFixtures()
         "Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)",
         "Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests",
         "Univariate > Correlation",
+        "Model > Linear > Bivariate",
         "Multivariate > Tests > One-way PERMANOVA",
         "Multivariate > Tests > Paired Hotelling",
         "Multivariate > Tests > One-way ANOSIM",
