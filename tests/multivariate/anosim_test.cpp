@@ -1,7 +1,9 @@
 // One-way ANOSIM: the statistic against vegan's anosim, the permutation
 // engine against a serial loop, the shuffles against a hand run of the
 // generator, and the pairwise corrections.
+#include "../numlib/tiedtenths.h"
 #include "grouptable.h"
+#include "mixedsteps.h"
 #include "multivariate/anosim.h"
 #include "multivariate/permutationentry.h"
 #include "numlib/distances.h"
@@ -96,6 +98,33 @@ TEST(Anosim, DistancesEqualButForRoundingTieInEveryUnit)
     for (size_t k = 1; k < ps.size(); ++k)
         EXPECT_EQ(ps[k], ps[0]) << k;
     EXPECT_NEAR(ps[0], 0.6, 4 * std::sqrt(0.24 / 9999));
+}
+
+// Sevenths in one column beside 3.3e9 and steps of pi in the other beside
+// -7.3e8 (mixedsteps.h): every set's R is that of the whole numbers, and the
+// p of a seed that of the set as it is, within four standard errors of the
+// exact p of its 70 labellings. Distances whose whole numbers tie must tie
+// when each value carries its own rounding.
+TEST(Anosim, ColumnsOnDifferentStepsKeepTheirTies)
+{
+    for (int s = 0; s < mixedsteps::sets; ++s) {
+        const mixedsteps::Oracle &e = mixedsteps::oracle[s];
+        double p[2];
+        for (const bool far : {false, true}) {
+            OnewayAnosimInput in;
+            in.d = distancerows(mixedsteps::rows(s, far));
+            in.groups = mixedsteps::groups;
+            in.ng = 2;
+            in.permutations = 1999;
+            setrandomseed(-2);
+            const OnewayAnosim r = onewayanosim(in);
+            ASSERT_EQ(r.outcome, AnosimOutcome::done);
+            EXPECT_NEAR(r.stat.R, e.R, 1e-12) << "set " << s << " far " << far;
+            p[far] = r.p;
+        }
+        EXPECT_EQ(p[1], p[0]) << "set " << s;
+        EXPECT_NEAR(p[0], e.pR, tiedtenths::montecarloband(e.pR, 1999) + 1e-12) << "set " << s;
+    }
 }
 
 // Each pair on its own rows' matrix: anosim(dist(x[g %in% c(i, j), ]), ...).

@@ -3,6 +3,7 @@
 // the block-parallel count against a serial loop.
 #include "../numlib/tiedtenths.h"
 #include "grouptable.h"
+#include "mixedsteps.h"
 #include "multivariate/permanova.h"
 #include "numlib/random.h"
 
@@ -77,6 +78,33 @@ TEST(Permanova, TiesCountAtAnOffsetAndInAnyUnit)
         const FPairs pairs = permanovapairs(in, outcome);
         ASSERT_EQ(outcome, PermanovaOutcome::done);
         EXPECT_NEAR(pairs.tests.p[2][1], exact, band);
+    }
+}
+
+// Sevenths in one column beside 3.3e9 and steps of pi in the other beside
+// -7.3e8 (mixedsteps.h): every set's F is that of the whole numbers (beside
+// the offsets within what the values' rounding, 2.4e-7 of a step of 0.14,
+// leaves in it), and the p of a seed that of the set as it is, within four
+// standard errors of the exact p of its 70 labellings.
+TEST(Permanova, ColumnsOnDifferentStepsKeepTheirTies)
+{
+    for (int s = 0; s < mixedsteps::sets; ++s) {
+        const mixedsteps::Oracle &e = mixedsteps::oracle[s];
+        double p[2];
+        for (const bool far : {false, true}) {
+            PermanovaInput in;
+            in.d = distancerows(mixedsteps::rows(s, far));
+            in.groups = mixedsteps::groups;
+            in.ng = 2;
+            in.permutations = 1999;
+            setrandomseed(-2);
+            const OnewayPermanova r = onewaypermanova(in);
+            ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+            EXPECT_NEAR(r.F, e.F, (far ? 1e-5 : 1e-12) * (1 + e.F)) << "set " << s << " far " << far;
+            p[far] = r.p;
+        }
+        EXPECT_EQ(p[1], p[0]) << "set " << s;
+        EXPECT_NEAR(p[0], e.pF, tiedtenths::montecarloband(e.pF, 1999) + 1e-12) << "set " << s;
     }
 }
 
