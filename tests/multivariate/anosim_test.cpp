@@ -127,6 +127,37 @@ TEST(Anosim, ColumnsOnDifferentStepsKeepTheirTies)
     }
 }
 
+// Eighths of two variables beside 1e15, where the doubles hold each exactly
+// (their spacing there is 1/8): R is that of the eighths themselves,
+// 0.0576132 (scipy.stats.rankdata of the whole-number squared distances),
+// and the p of a seed that of the eighths near zero, within four standard
+// errors of the exact 576/1680 (enumeration of the labellings, Python
+// fractions). Distances of 3 beside values of 1e15 had all been taken for
+// rounding: R 0, p 1.
+TEST(Anosim, EighthsBeside1e15AreTheirOwn)
+{
+    const int k[9][2] = {{3, 24}, {9, 15}, {16, 22}, {24, 21}, {12, 8}, {13, 18}, {21, 9}, {15, 23}, {19, 24}};
+    const double exact = 576.0 / 1680;
+    double p[2];
+    for (const double offset : {0.0, 1e15}) {
+        std::vector<std::vector<double>> rows;
+        for (const auto &row : k)
+            rows.push_back({offset + row[0] / 8.0, offset + row[1] / 8.0});
+        OnewayAnosimInput in;
+        in.d = distancerows(rows);
+        in.groups = {1, 2, 3, 1, 2, 3, 1, 2, 3};
+        in.ng = 3;
+        in.permutations = 1999;
+        setrandomseed(-2);
+        const OnewayAnosim r = onewayanosim(in);
+        ASSERT_EQ(r.outcome, AnosimOutcome::done);
+        EXPECT_NEAR(r.stat.R, 0.05761316872427984, 1e-12) << offset;
+        p[offset > 0] = r.p;
+    }
+    EXPECT_EQ(p[1], p[0]);
+    EXPECT_NEAR(p[0], exact, tiedtenths::montecarloband(exact, 1999));
+}
+
 // Each pair on its own rows' matrix: anosim(dist(x[g %in% c(i, j), ]), ...).
 // With P = 0 every p is 1.
 TEST(Anosim, PairsRankTheirOwnRows)

@@ -108,6 +108,35 @@ TEST(Permanova, ColumnsOnDifferentStepsKeepTheirTies)
     }
 }
 
+// Whole numbers of 1/1024 beside 2^40, where the doubles hold each exactly:
+// the sums and F are those of the values themselves (numpy on v / 1024:
+// scipy.spatial.distance.pdist, total sum 0.0233163, within 0.0113538, F
+// 3.16082), and the p of a seed that of the same values near zero.
+TEST(Permanova, BinaryStepsBeside2To40AreTheirOwn)
+{
+    const int v[9][2] = {{21, 15}, {-35, -30}, {-36, -53}, {25, 38}, {60, 39},
+                         {-2, 57}, {-44, 4},   {-51, -22}, {35, -31}};
+    double p[2];
+    for (const double offset : {0.0, 0x1p40}) {
+        std::vector<std::vector<double>> rows;
+        for (const auto &row : v)
+            rows.push_back({offset + row[0] / 1024.0, offset + row[1] / 1024.0});
+        PermanovaInput in;
+        in.d = distancerows(rows);
+        in.groups = {1, 1, 1, 2, 2, 2, 3, 3, 3};
+        in.ng = 3;
+        in.permutations = 999;
+        setrandomseed(-2);
+        const OnewayPermanova r = onewaypermanova(in);
+        ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+        EXPECT_NEAR(r.sums.sst, 0.023316277398003474, 1e-15) << offset;
+        EXPECT_NEAR(r.sums.ssw, 0.011353810628255207, 1e-15) << offset;
+        EXPECT_NEAR(r.F, 3.1608242804345403, 1e-12) << offset;
+        p[offset > 0] = r.p;
+    }
+    EXPECT_EQ(p[1], p[0]);
+}
+
 // R: adonis2(dist(x) ~ g) and adonis2(vegdist(x, "bray") ~ g): SS total 175,
 // residual 46.75, F 9.6016; Bray-Curtis 0.77963, 0.23554, F 8.0847. One
 // variable (the first column) under Euclidean distance: scipy's f_oneway F
