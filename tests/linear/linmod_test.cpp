@@ -426,6 +426,41 @@ TEST(Bivariate, PrintedLineGivesTheFitBackFarFromZero)
 // exist. Weighted 0, the first point left a line fitted to a series that is
 // not one of the model's, with a test as if it were: the pair stops and
 // says why.
+// Eighths beside 1e15 and 64ths beside 2^40, which the doubles hold exactly
+// (their spacing there is 1/8 and 1/4096): r, the slope and their p are
+// those of the values themselves, scipy.stats.linregress of k / 8 and
+// k / 64. Beside 1e15 a scatter of units had been taken for rounding about a
+// line through the points (p 0); beside 2^40 r was off in its 8th digit.
+TEST(Bivariate, BinaryStepsFarFromZeroAreTheirOwn)
+{
+    const struct {
+        double offset, step;
+        std::vector<double> kx, ky;
+        double r, slope, p;
+    } cases[] = {
+        {1e15, 8, {14, 23, 24, 8, 12, 2, 5, 8, 15, 32, 13, 25}, {27, 11, 26, 19, 20, 13, 17, 22, 13, 28, 8, 27},
+         0.4599387819776797, 0.349485381182257, 0.13246379720888737},
+        {0x1p40, 64, {121, 31, 161, 156, 103, 137, 175, 4, 52, 68, 180, 161, 195, 51},
+         {149, 114, 163, 96, 61, 121, 143, 27, 118, 37, 100, 131, 183, 25}, 0.6903103080859361, 0.55972593776952,
+         0.006280796960300742},
+    };
+    for (const auto &c : cases) {
+        const int n = int(c.kx.size());
+        TarrayD x(n + 1), y(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            x[i] = c.offset + c.kx[size_t(i - 1)] / c.step;
+            y[i] = c.offset + c.ky[size_t(i - 1)] / c.step;
+        }
+        const LinPair p = oneregress(x, y, n, options(LinMethod::OLS));
+        ASSERT_TRUE(p.fitted) << c.offset;
+        EXPECT_FALSE(p.exact) << c.offset;
+        EXPECT_NEAR(p.r, c.r, 1e-12) << c.offset;
+        EXPECT_NEAR(p.slope, c.slope, 1e-12) << c.offset;
+        EXPECT_NEAR(p.p, c.p, 1e-10) << c.offset;
+        EXPECT_NEAR(p.pSlope, c.p, 1e-10) << c.offset;
+    }
+}
+
 TEST(Bivariate, PraisWinstenStopsWhereRhoReachesOne)
 {
     setrandomseed(-2);
