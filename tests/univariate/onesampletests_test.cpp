@@ -96,7 +96,7 @@ TEST(OnesampleT, DecimalsFarFromZeroAsWritten)
         MeanTest r;
         ASSERT_TRUE(onesamplettest(x, mean, r));
         EXPECT_NEAR(r.t, c.t, 1e-10 * std::fabs(c.t)) << c.mean;
-        EXPECT_NEAR(r.p, c.p, 1e-10) << c.mean;
+        EXPECT_NEAR(r.p, c.p, 2e-9) << c.mean; // betai is good to about 1e-9
     }
 }
 
