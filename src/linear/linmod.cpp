@@ -585,10 +585,20 @@ bool ma(LinPair &p, bool zero)
 
 bool ordinary(LinPair &p, bool zero)
 {
-    double chi2, q;
+    double chi2, q, intercept, seIntercept;
     bool err;
-    linefit(p.x, p.y, p.n, {}, 0, p.intercept, p.slope, p.seIntercept, p.seSlope, chi2, q, zero, err);
-    return !err;
+    linefit(p.xr, p.yr, p.n, {}, 0, intercept, p.slope, seIntercept, p.seSlope, chi2, q, zero, err);
+    if (zero || err) {
+        p.intercept = intercept;
+        p.seIntercept = seIntercept;
+        return !err;
+    }
+    // Moved from the origin of the recorded values to x = 0: s^2 / n stays,
+    // the slope's share grows with the mean of x.
+    const double mx = meanvec(p.xr);
+    p.intercept = p.meany - p.slope * p.meanx;
+    p.seIntercept = std::sqrt(seIntercept * seIntercept + (p.meanx - mx) * (p.meanx + mx) * p.seSlope * p.seSlope);
+    return true;
 }
 
 // Pearson's r of the pair with its t and uncorrected p. Points on a line
@@ -600,12 +610,12 @@ void correlation(LinPair &p, double cov, double sx, double sy)
     const int n = p.n;
     p.r = std::clamp(cov / (sx * sy), -1.0, 1.0);
     const double slope = cov / (sx * sx);
-    if (n > 2 && pointsonline(p.x, p.y, n, slope, p.meany - slope * p.meanx)) {
+    if (n > 2 && pointsonline(p.xr, p.yr, n, slope, meanvec(p.yr) - slope * meanvec(p.xr))) {
         p.t = std::copysign(std::numeric_limits<double>::infinity(), slope);
         p.p = 0;
         return;
     }
-    p.t = n > 2 ? correlationt(p.x, p.y, n) : 0;
+    p.t = n > 2 ? correlationt(p.xr, p.yr, n) : 0;
     const double d = n - 2, q = d + p.t * p.t;
     p.p = q == 0 ? 1 : betai(d / 2, 0.5, d / q);
 }
@@ -667,19 +677,21 @@ bool prepare(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, Lin
         xs.add(p.x[i]);
     p.minx = xs.lo;
     p.maxx = xs.hi;
-    p.meanx = meanvec(p.x);
-    p.meany = meanvec(p.y);
-    const double sx = stdevvec(p.x);
+    p.xr = o.zero ? p.x : recordedvalues(p.x);
+    p.yr = o.zero ? p.y : recordedvalues(p.y);
+    p.meanx = recordedlocation(p.x, meanvec);
+    p.meany = recordedlocation(p.y, meanvec);
+    const double sx = stdevvec(p.xr);
     if (sx == 0) {
         p.messages << QStringLiteral("Zero variance on X");
         return false;
     }
-    const double sy = stdevvec(p.y);
+    const double sy = stdevvec(p.yr);
     if (sy == 0) {
         p.messages << QStringLiteral("Zero variance on Y");
         return false;
     }
-    const double cov = covariancevec(p.x, p.y, n);
+    const double cov = covariancevec(p.xr, p.yr, n);
     p.sx = sx;
     p.sxx = sumof(p.x, p.x, n);
     p.s2x = o.zero ? p.sxx / (n - 1) : sx * sx;
@@ -756,7 +768,7 @@ void slopetest(const LinOptions &o, LinPair &p)
     double df = o.zero ? p.n - 1 : p.n - 2;
     if (o.method == LinMethod::PraisWinsten)
         df -= 1;
-    p.exact = pointsonline(p.x, p.y, p.n, p.slope, p.intercept);
+    p.exact = pointsonline(p.xr, p.yr, p.n, p.slope, p.recordedintercept());
     if (df > 0 && p.exact) {
         roundingerrors(o.zero, p);
         p.tSlope = std::numeric_limits<double>::infinity();
@@ -816,8 +828,11 @@ LinPair oneregress(const TarrayD &x, const TarrayD &y, int n, const LinOptions &
             p.messages << QStringLiteral("Bootstrapping failed");
     }
     p.rss = 0;
-    for (int i = 1; i <= n; ++i)
-        p.rss += (p.y[i] - p.intercept - p.slope * p.x[i]) * (p.y[i] - p.intercept - p.slope * p.x[i]);
+    const double intercept = p.recordedintercept();
+    for (int i = 1; i <= n; ++i) {
+        const double e = p.yr[i] - intercept - p.slope * p.xr[i];
+        p.rss += e * e;
+    }
     p.s2 = p.rss / (options.zero ? n - 1 : n - 2);
     slopetest(options, p);
     p.diag = residualstats(p.x, p.y, n, p.slope, p.intercept);
@@ -892,6 +907,14 @@ QString interval(double lo, double hi, bool ok, double spread = numfmt::unknowns
 }
 
 } // namespace linmod
+
+double LinPair::recordedintercept() const
+{
+    // The recorded values lie about their centres: the line moves with them.
+    if (x == xr && y == yr)
+        return intercept;
+    return intercept - (meany - meanvec(yr)) + slope * (meanx - meanvec(xr));
+}
 
 double LinPair::yspread() const
 {
