@@ -127,17 +127,18 @@ TEST(Anosim, ColumnsOnDifferentStepsKeepTheirTies)
     }
 }
 
-// Eighths of two variables beside 1e15, where the doubles hold each exactly
-// (their spacing there is 1/8): R is that of the eighths themselves,
-// 0.0576132 (scipy.stats.rankdata of the whole-number squared distances),
-// and the p of a seed that of the eighths near zero, within four standard
-// errors of the exact 576/1680 (enumeration of the labellings, Python
-// fractions). Distances of 3 beside values of 1e15 had all been taken for
-// rounding: R 0, p 1.
+// Eighths of two variables spread over 150 units beside 1e15, where the
+// doubles hold each exactly (their spacing there is 1/8): R is that of the
+// eighths themselves, 0.0411523 (scipy.stats.rankdata of the whole-number
+// squared distances, two of them equal), and the p of a seed that of the
+// eighths near zero, within four standard errors of the exact 582/1680
+// (enumeration of the labellings, Python fractions). Distances of the
+// values as stored had all been taken for rounding: R 0, p 1.
 TEST(Anosim, EighthsBeside1e15AreTheirOwn)
 {
-    const int k[9][2] = {{3, 24}, {9, 15}, {16, 22}, {24, 21}, {12, 8}, {13, 18}, {21, 9}, {15, 23}, {19, 24}};
-    const double exact = 576.0 / 1680;
+    const int k[9][2] = {{576, 681}, {13, 179},  {643, 575}, {704, 355},  {199, 617},
+                         {245, 662}, {431, 780}, {627, 122}, {1206, 1077}};
+    const double exact = 582.0 / 1680;
     double p[2];
     for (const double offset : {0.0, 1e15}) {
         std::vector<std::vector<double>> rows;
@@ -151,7 +152,7 @@ TEST(Anosim, EighthsBeside1e15AreTheirOwn)
         setrandomseed(-2);
         const OnewayAnosim r = onewayanosim(in);
         ASSERT_EQ(r.outcome, AnosimOutcome::done);
-        EXPECT_NEAR(r.stat.R, 0.05761316872427984, 1e-12) << offset;
+        EXPECT_NEAR(r.stat.R, 0.0411522633744856, 1e-12) << offset;
         p[offset > 0] = r.p;
     }
     EXPECT_EQ(p[1], p[0]);
