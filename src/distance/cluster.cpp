@@ -104,13 +104,13 @@ inline bool above(double v, double ref, double tolerance)
 }
 // A linkage beats the best so far when it is larger beyond rounding: equally
 // similar clusters keep the first one found.
-inline bool beats(double v, double best) { return above(v, best, 1e-12); }
-// A rival breaks a pair when it is more similar by more than 1e-10 of the size.
-inline bool rivals(double v, double best) { return above(v, best, 1e-10); }
+inline bool beats(double v, double best) { return above(v, best, arithmeticshare); }
+// A rival breaks a pair when it is more similar beyond rounding.
+inline bool rivals(double v, double best) { return above(v, best, arithmeticshare); }
 
 // Ward's increase v is lower than best beyond the rounding of centroids
 // formed in another order: equal costs keep the first pair found.
-inline bool cheaper(double v, double best) { return above(best, v, 1e-12); }
+inline bool cheaper(double v, double best) { return above(best, v, arithmeticshare); }
 
 inline bool admitted(Clusterconstraint constraint, const Clusterleaves &c, int k, int x)
 {
