@@ -3,6 +3,7 @@
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
+#include "numlib/distranks.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
@@ -10,20 +11,31 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+SquaredTriangle squaredtriangle(const TarrayDD &dist, int n)
+{
+    SquaredTriangle t;
+    t.n = n;
+    t.d2.reserve(size_t(n) * (n - 1) / 2);
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j) {
+            t.d2.push_back(dist[i][j] * dist[i][j]);
+            t.total += t.d2.back();
+        }
+    return t;
+}
+
+} // namespace
+
 bool squareddistances(DistanceData d, SquaredTriangle &t)
 {
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
-    t.n = d.n;
-    t.d2.clear();
-    t.d2.reserve(size_t(d.n) * (d.n - 1) / 2);
-    t.total = 0;
-    for (int i = 2; i <= d.n; ++i)
-        for (int j = 1; j < i; ++j) {
-            t.d2.push_back(dist[i][j] * dist[i][j]);
-            t.total += t.d2.back();
-        }
+    t = squaredtriangle(dist, d.n);
+    for (const TarrayDD &moved : moveddistances(d.index, d.data, d.n, d.ncols))
+        t.moved.push_back(squaredtriangle(moved, d.n));
     return true;
 }
 
@@ -37,7 +49,7 @@ double pseudof(double numerator, double denominator)
     return numerator / denominator;
 }
 
-bool freaches(double permuted, double observed, double scale)
+bool freaches(double permuted, double observed, double scale, double carried)
 {
     if (std::isnan(permuted) || std::isnan(observed))
         return false;
@@ -45,7 +57,7 @@ bool freaches(double permuted, double observed, double scale)
         return true;
     if (std::isinf(observed))
         return observed < 0;
-    return reachesobserved(permuted, observed, scale);
+    return reachesobserved(permuted, observed, scale, carried);
 }
 
 bool countreaching(std::vector<int> labels, int permutations,
@@ -131,6 +143,7 @@ double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n)
     return pseudof((s.sst - s.ssw) / (design.groups - 1), permanovadenominator(s, design, n));
 }
 
+
 double permanovaFscale(const PermanovaSums &s, const PermanovaDesign &design, int n)
 {
     return pseudof(s.sst / (design.groups - 1), permanovadenominator(s, design, n));
@@ -156,6 +169,7 @@ PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int>
         for (int j = 1; j < i; ++j)
             if ((i - 1) % design.subjects == (j - 1) % design.subjects)
                 design.subjectsum += t.row(i)[j - 1];
+    design.persubject = perSubject;
     design.subjectsum /= perSubject;
     return design;
 }
@@ -198,9 +212,30 @@ bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, co
         return true;
     }
     int64_t count = 0;
-    const bool complete = countreaching(
-        labels, permutations, shuffle, [&](const int *g) { return permanovaF(dostat(t, g, design), design, t.n); }, F,
-        scale, double(t.d2.size()), progress, count);
+    // What the values' rounding moves the F of labels g by: the designs of
+    // the moved entries hold their own subject sums.
+    std::vector<PermanovaDesign> moveddesigns;
+    for (const SquaredTriangle &m : t.moved)
+        moveddesigns.push_back(permanovadesign(m, labels, int(design.invn.size()) - 1, design.subjects > 0,
+                                               design.persubject));
+    const auto carriedF = [&](const int *g, double at) {
+        double largest = 0;
+        for (size_t k = 0; k < t.moved.size(); ++k) {
+            const double change =
+                std::fabs(permanovaF(dostat(t.moved[k], g, moveddesigns[k]), moveddesigns[k], t.n) - at);
+            if (std::isfinite(change))
+                largest = std::max(largest, change);
+        }
+        return largest;
+    };
+    const double carried = carriedF(labels.data(), F);
+    const bool complete = countrounds(
+        labels, permutations, shuffle,
+        [&](const int *g) {
+            const double permuted = permanovaF(dostat(t, g, design), design, t.n);
+            return freaches(permuted, F, scale, carried + carriedF(g, permuted));
+        },
+        double(t.d2.size()) * double(t.moved.size() + 1), progress, count);
     p = permutationp(count, permutations);
     return complete;
 }

@@ -24,6 +24,10 @@ struct SquaredTriangle {
     int n = 0;
     std::vector<double> d2;
     double total = 0; // the sum of every entry
+    // The same from the values moved by the rounding they carry, one per
+    // pattern of signs (moveddistances): how far that rounding moves a
+    // statistic of them. Empty where the values carry none into them.
+    std::vector<SquaredTriangle> moved;
     // The entries [i][1..i-1] of row i.
     const double *row(int i) const { return d2.data() + size_t(i - 1) * (i - 2) / 2; }
 };
@@ -36,8 +40,9 @@ double pseudof(double numerator, double denominator);
 // Whether a permuted F counts towards p of the observed one; within
 // rounding of it counts (reachesobserved with the given scale: the F that the
 // whole total sum of squares would give over the observed denominator, so
-// that an observed F of 0 ties with permuted ones that are rounding noise).
-bool freaches(double permuted, double observed, double scale = 0);
+// that an observed F of 0 ties with permuted ones that are rounding noise;
+// and carried, what the values' rounding moves the two Fs by).
+bool freaches(double permuted, double observed, double scale = 0, double carried = 0);
 
 // The count of the rounds of shuffle, started from labels, whose statistic
 // reaches observed (freaches with scale); progress(done) after each block of
@@ -58,6 +63,7 @@ struct PermanovaDesign {
     std::vector<double> invn;    // 1 / group size by label (index 0 unused)
     int subjects = 0;            // rows per group with repeated measures, else 0
     double subjectsum = 0;       // sum of the same-subject squared distances / observations per subject
+    int persubject = 1;          // that divisor
 };
 
 struct PermanovaSums {

@@ -44,10 +44,10 @@ TarrayDD distancesource(simindex index, const TarrayDD &data, int nrows, int nco
     return distancesfreeoforigin(index) ? recordedcolumns(data, nrows, ncols) : data;
 }
 
-double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dist, int nrows, int ncols)
+std::vector<TarrayDD> moveddistances(simindex index, const TarrayDD &raw, int nrows, int ncols)
 {
     if (!distancesfollowdigits(index) || nrows < 2)
-        return 0;
+        return {};
     // What each value carries: its reading's rounding where the distances
     // are formed from readings, a unit in its last place otherwise.
     TarrayDD carried;
@@ -60,22 +60,26 @@ double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dis
     }
     // Several patterns of signs: with few distinct values one pattern may
     // move them all alike, which moves no difference of them.
-    double rounding = 0;
-    TarrayDD moved = data, again;
+    std::vector<TarrayDD> out;
     for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
-        for (int i = 1; i <= nrows; ++i)
-            for (int j = 1; j <= ncols; ++j)
-                if (!ismissing(data[i][j]))
-                    moved[i][j] = movedby(data[i][j], carried[i][j], pattern);
+        TarrayDD again;
         int err = 0;
-        distancematrix(index, moved, again, nrows, ncols, err, true);
+        distancematrix(index, movedby(data, carried, pattern), again, nrows, ncols, err, true);
         if (err != 0)
-            return 0;
+            return {};
+        out.push_back(std::move(again));
+    }
+    return out;
+}
+
+double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dist, int nrows, int ncols)
+{
+    double rounding = 0;
+    for (const TarrayDD &again : moveddistances(index, raw, nrows, ncols))
         for (int i = 2; i <= nrows; ++i)
             for (int j = 1; j < i; ++j)
                 if (std::isfinite(again[i][j] - dist[i][j]))
                     rounding = std::max(rounding, std::fabs(again[i][j] - dist[i][j]));
-    }
     return rounding;
 }
 

@@ -6,6 +6,8 @@
 #include "numlib/arrays.h"
 #include "numlib/distances.h"
 
+#include <vector>
+
 // Whether the distances of the index follow the values' last digits: not
 // for the indices of presence, sequences, mixed types (codes), random draws
 // or a matrix given as it is.
@@ -31,6 +33,9 @@ TarrayDD distancesource(simindex index, const TarrayDD &data, int nrows, int nco
 // follow the values' last digits. Decimals read exactly (tenths beside 1e13)
 // carry only the rounding of their readings, as beside 0.
 double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &dist, int nrows, int ncols);
+// The distances of those moved values, one matrix per pattern of signs;
+// none where distancerounding is 0 by the index or a build fails.
+std::vector<TarrayDD> moveddistances(simindex index, const TarrayDD &data, int nrows, int ncols);
 
 // Within what two of the n(n-1)/2 lower-triangle entries of d are tied: twice
 // rounding (distancerounding: both may move) plus the arithmetic's rounding

@@ -100,8 +100,8 @@ TEST(Anosim, DistancesEqualButForRoundingTieInEveryUnit)
     EXPECT_NEAR(ps[0], 0.6, 4 * std::sqrt(0.24 / 9999));
 }
 
-// Sevenths in one column beside 3.3e9 and steps of pi in the other beside
-// -7.3e8 (mixedsteps.h): every set's R is that of the whole numbers, and the
+// Sevenths in one column beside -7.3e8 and steps of pi in the other beside
+// 3.3e9 (mixedsteps.h): every set's R is that of the whole numbers, and the
 // p of a seed that of the set as it is, within four standard errors of the
 // exact p of its 70 labellings. Distances whose whole numbers tie must tie
 // when each value carries its own rounding.

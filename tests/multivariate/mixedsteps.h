@@ -1,9 +1,12 @@
 #pragma once
 // Two columns of one table on different steps: whole numbers of sevenths in
 // the first, of pi in the second, as they are and with the first beside
-// 3.3e9 and the second beside -7.3e8 (where each value is held to 2.4e-7
-// and 6e-8). Sets of eight rows in two groups of four, drawn by a small
-// congruential generator that the oracle script repeats.
+// -7.3e8 and the second beside 3.3e9 (where each value is held to 6e-8 and
+// 2.4e-7, and read as stored: their shortest decimals are finer than the
+// doubles' spacing). Sets of eight rows in two groups of four, drawn by a
+// small congruential generator that the oracle script repeats. (Sevenths
+// beside 3.3e9 all read as six-decimal texts, 3300000000.571429, which are
+// then the values: as written they no longer tie.)
 
 #include <array>
 #include <cstdint>
@@ -35,7 +38,7 @@ inline std::vector<std::vector<double>> rows(int s, bool far)
 {
     std::vector<std::vector<double>> out;
     for (const auto &k : steps(s))
-        out.push_back({(far ? 3.3e9 : 0.0) + k[0] / 7.0, (far ? -7.3e8 : 0.0) + k[1] * pi});
+        out.push_back({(far ? -7.3e8 : 0.0) + k[0] / 7.0, (far ? 3.3e9 : 0.0) + k[1] * pi});
     return out;
 }
 

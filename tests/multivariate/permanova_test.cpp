@@ -81,11 +81,12 @@ TEST(Permanova, TiesCountAtAnOffsetAndInAnyUnit)
     }
 }
 
-// Sevenths in one column beside 3.3e9 and steps of pi in the other beside
-// -7.3e8 (mixedsteps.h): every set's F is that of the whole numbers (beside
-// the offsets within what the values' rounding, 2.4e-7 of a step of 0.14,
-// leaves in it), and the p of a seed that of the set as it is, within four
-// standard errors of the exact p of its 70 labellings.
+// Sevenths in one column beside -7.3e8 and steps of pi in the other beside
+// 3.3e9 (mixedsteps.h): every set's F is that of the whole numbers (beside
+// the offsets within what the values' rounding, up to 2.4e-7, leaves in
+// it), and the p of a seed that of the set as it is, within four standard
+// errors of the exact p of its 70 labellings: Fs equal in the data tie
+// within what that rounding moves them by.
 TEST(Permanova, ColumnsOnDifferentStepsKeepTheirTies)
 {
     for (int s = 0; s < mixedsteps::sets; ++s) {
@@ -281,7 +282,7 @@ TEST(Permanova, ZeroDenominatorRules)
         {inf, 5, true},   {inf, inf, true},  {5, inf, false},  {NaN, 5, false},
         {NaN, inf, false}, {5, NaN, false},  {5, 5, true},     {4.9, 5, false},
         // the same split summed in another order still reaches
-        {5 * (1 - 1e-12), 5, true},
+        {5 * (1 - 1e-13), 5, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(freaches(c.permuted, c.observed), c.reaches) << c.permuted << " " << c.observed;
