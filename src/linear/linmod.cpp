@@ -634,21 +634,30 @@ bool permutation(LinPair &p, const LinHooks &hooks)
     // mean with y far from zero would hold the rounding of y's offset, and
     // orders whose cross products are equal in the data are equal as
     // measured at any offset.
-    const TarrayD x = recordedvalues(TarrayD(p.x.begin(), p.x.begin() + n + 1)),
-                  y = recordedvalues(TarrayD(p.y.begin(), p.y.begin() + n + 1));
-    const double mx = meanvec(x), my = meanvec(y);
+    const Readings x = readings(TarrayD(p.x.begin(), p.x.begin() + n + 1)),
+                   y = readings(TarrayD(p.y.begin(), p.y.begin() + n + 1));
+    const double mx = meanvec(x.value), my = meanvec(y.value);
     TarrayD dx(n + 1), shuffled(n + 1);
+    double sumx = 0, sumy = 0;
     for (int i = 1; i <= n; ++i) {
-        dx[i] = x[i] - mx;
-        shuffled[i] = y[i] - my;
+        dx[i] = x.value[i] - mx;
+        shuffled[i] = y.value[i] - my;
+        sumx += std::fabs(dx[i]);
+        sumy += std::fabs(shuffled[i]);
     }
-    const double c0 = std::fabs(sumof(dx, shuffled, n));
+    // The rounding a reading carries moves a cross product about the means
+    // by at most its size times the other's absolute deviations (the means'
+    // moves cancel there): that much for the observed and for each
+    // permuted one.
+    const double carried = 2 * (largestmagnitude(x.rounding) * sumy + largestmagnitude(y.rounding) * sumx);
+    const double c0 = std::fabs(sumof(dx, shuffled, n)),
+                 scale = std::sqrt(sumof(dx, dx, n)) * std::sqrt(sumof(shuffled, shuffled, n));
     int count = 0;
     for (int k = 1; k <= linPermutations; ++k) {
         if (k % 256 == 0 && hooks.stop())
             return false;
         shufflevec(n, shuffled);
-        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0))
+        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0, scale, carried))
             ++count;
     }
     p.pperm = (count + 1) / double(linPermutations + 1);
