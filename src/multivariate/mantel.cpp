@@ -1,8 +1,10 @@
 #include "multivariate/mantel.h"
 
 #include "numlib/classictests.h"
+#include "numlib/distranks.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <atomic>
@@ -139,6 +141,23 @@ double mantelstatistic(const std::vector<MantelMatrix> &m, const int *pi, double
     return m.size() == 3 ? mantelpartial(r12, mantelcorr(m[0], m[2], pi), r23) : r12;
 }
 
+// The standardized matrices of the blocks from the values moved by the
+// rounding they carry, one set per pattern of signs (moveddistances; a
+// block whose values carry none into its distances as it is); none when no
+// block's values carry any.
+std::vector<std::vector<MantelMatrix>> movedmatrices(const MantelInput &in, const std::vector<MantelMatrix> &m)
+{
+    std::vector<std::vector<MantelMatrix>> out(roundingpatterns, m);
+    bool carried = false;
+    for (size_t k = 0; k < in.blocks.size(); ++k) {
+        const DistanceData &d = in.blocks[k];
+        const std::vector<TarrayDD> moved = moveddistances(d.index, d.data, d.n, d.ncols);
+        for (size_t pattern = 0; pattern < moved.size(); ++pattern)
+            carried = mantelstandardize(moved[pattern], d.n, out[pattern][k]) || carried;
+    }
+    return carried ? out : std::vector<std::vector<MantelMatrix>>{};
+}
+
 } // namespace
 
 MantelResult manteltest(const MantelInput &in)
@@ -153,15 +172,32 @@ MantelResult manteltest(const MantelInput &in)
     const double r23 = mantelr23(m);
     auto statistic = [&](const int *pi) { return mantelstatistic(m, pi, r23); };
     r.R = statistic(nullptr);
+    // What the values' rounding moves the statistic of pi by: the same from
+    // the moved values' matrices.
+    const std::vector<std::vector<MantelMatrix>> moved = movedmatrices(in, m);
+    std::vector<double> movedr23;
+    for (const std::vector<MantelMatrix> &set : moved)
+        movedr23.push_back(mantelr23(set));
+    const auto carried = [&](const int *pi, double at) {
+        double largest = 0;
+        for (size_t k = 0; k < moved.size(); ++k) {
+            const double change = std::fabs(mantelstatistic(moved[k], pi, movedr23[k]) - at);
+            if (std::isfinite(change))
+                largest = std::max(largest, change);
+        }
+        return largest;
+    };
+    const double observedcarried = carried(nullptr, r.R);
     const int P = in.permutations;
     std::atomic<int64_t> reached{0};
     PermutationRounds how;
     how.advance = mantelshuffle;
     how.evaluate = [&](int64_t, const int *pi) {
-        if (reachesobserved(statistic(pi), r.R, 1))
+        const double permuted = statistic(pi);
+        if (reachesobserved(permuted, r.R, 1, observedcarried + carried(pi, permuted)))
             ++reached;
     };
-    how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5);
+    how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5) * double(moved.size() + 1);
     how.between = [P](int64_t done) {
         platform::BackgroundTask::progress(int(done * 100 / std::max(P, 1)));
         return !platform::BackgroundTask::cancelled();
