@@ -1,5 +1,6 @@
 #include "multivariate/permdisp.h"
 
+#include "numlib/distranks.h"
 #include "numlib/eigen.h"
 #include "platform/backgroundtask.h"
 
@@ -104,16 +105,49 @@ double permdispF(const PermdispFixed &f, const int *labels)
 }
 
 // p of the labels' F over permutations of the labels (Fisher-Yates down to
-// 2); false when cancelled.
-bool permdispcount(const PermdispFixed &f, const std::vector<int> &labels, double F, int permutations, double &p)
+// 2), Fs tied within what the values' rounding moves them by (the Fs of
+// moved: the same from the values moved by their rounding); false when
+// cancelled.
+bool permdispcount(const PermdispFixed &f, const std::vector<PermdispFixed> &moved, const std::vector<int> &labels,
+                   double F, int permutations, double &p)
 {
+    const auto carried = [&moved](const int *g, double at) {
+        double largest = 0;
+        for (const PermdispFixed &m : moved) {
+            const double change = std::fabs(permdispF(m, g) - at);
+            if (std::isfinite(change))
+                largest = std::max(largest, change);
+        }
+        return largest;
+    };
+    const double observed = carried(labels.data(), F);
     int64_t count = 0;
-    const bool complete = countreaching(
+    const bool complete = countrounds(
         labels, permutations, [](std::vector<int> &g) { fisheryates(g, 2); },
         // The sums are cleaned of rounding before F is formed: an F of 0 is 0 in every unit.
-        [&f](const int *g) { return permdispF(f, g); }, F, 0, double(f.n), [](int64_t) {}, count);
+        [&](const int *g) {
+            const double permuted = permdispF(f, g);
+            return freaches(permuted, F, 0, observed + carried(g, permuted));
+        },
+        double(f.n) * double(moved.size() + 1), [](int64_t) {}, count);
     p = permutationp(count, permutations);
     return complete;
+}
+
+// The fixed parts of the values zs[rows] (from 1; all when rows is empty).
+std::vector<PermdispFixed> fixedparts(const std::vector<std::vector<double>> &zs, const std::vector<int> &rows,
+                                      const std::vector<int> &labels, int ng)
+{
+    std::vector<PermdispFixed> out;
+    for (const std::vector<double> &all : zs) {
+        std::vector<double> z;
+        if (rows.empty())
+            z = all;
+        for (int row : rows)
+            z.push_back(all[size_t(row - 1)]);
+        out.push_back(permdispfixed(z, labels, ng));
+    }
+    return out;
 }
 
 } // namespace
@@ -192,16 +226,24 @@ ZAnova zanova(const std::vector<double> &z, const std::vector<int> &labels, int 
 namespace {
 
 // The distances of the rows of d to their group's centroid in the principal
-// coordinates of their distances; false when the distances could not be
-// built.
-bool dispersions(DistanceData d, const std::vector<int> &groups, int ng, std::vector<double> &z)
+// coordinates of their distances, and (moved) the same from the values
+// moved by the rounding they carry (moveddistances); false when the
+// distances could not be built.
+bool dispersions(DistanceData d, const std::vector<int> &groups, int ng, std::vector<double> &z,
+                 std::vector<std::vector<double>> &moved)
 {
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
-    int axes = 0;
-    const TarrayDD x = principalcoordinates(dist, d.n, std::min(d.n, d.ncols), axes);
-    z = centroiddistances(x, d.n, axes, groups, ng);
+    const auto fromdistances = [&](const TarrayDD &from) {
+        int axes = 0;
+        const TarrayDD x = principalcoordinates(from, d.n, std::min(d.n, d.ncols), axes);
+        return centroiddistances(x, d.n, axes, groups, ng);
+    };
+    z = fromdistances(dist);
+    moved.clear();
+    for (const TarrayDD &again : moveddistances(d.index, d.data, d.n, d.ncols))
+        moved.push_back(fromdistances(again));
     return true;
 }
 
@@ -211,7 +253,8 @@ Permdisp permdisp(const PermdispInput &in)
 {
     Permdisp r;
     r.permutations = in.permutations;
-    if (!dispersions(in.d, in.groups, in.ng, r.z)) {
+    std::vector<std::vector<double>> moved;
+    if (!dispersions(in.d, in.groups, in.ng, r.z, moved)) {
         r.outcome = PermdispOutcome::distancefailed;
         return r;
     }
@@ -227,7 +270,7 @@ Permdisp permdisp(const PermdispInput &in)
     r.F = r.anova.msb() / r.anova.msw();
     // Counted against the observed F by the same formula as the permuted ones.
     const double observedF = permdispF(fixed, in.groups.data());
-    if (!permdispcount(fixed, in.groups, observedF, in.permutations, r.p)) {
+    if (!permdispcount(fixed, fixedparts(moved, {}, in.groups, in.ng), in.groups, observedF, in.permutations, r.p)) {
         r.outcome = PermdispOutcome::cancelled;
         return r;
     }
@@ -250,7 +293,8 @@ Permdisp permdisp(const PermdispInput &in)
             const double F = dispersionF(a.ssb, a.ssw, a.dfb, a.dfw, pair.sumsq);
             double p = NaN;
             const double observed = std::isinf(F) ? F : permdispF(pair, labels.data());
-            if (!std::isnan(F) && !permdispcount(pair, labels, observed, in.permutations, p)) {
+            if (!std::isnan(F) &&
+                !permdispcount(pair, fixedparts(moved, rows, labels, in.ng), labels, observed, in.permutations, p)) {
                 r.outcome = PermdispOutcome::cancelled;
                 return r;
             }
