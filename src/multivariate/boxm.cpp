@@ -91,25 +91,14 @@ QString boxmline(const QString &caption, const QString &value)
 }
 
 // The Monte Carlo stage: p = (c + 1) / (replicates + 1) with c the
-// reassignments whose M reaches the observed one; false (after any note)
+// reassignments whose M reaches the observed one (within carried, the
+// rounding the readings carry into both); false (after any note)
 // when a reassignment met a singular or non-positive determinant, or the
 // task was cancelled.
-bool boxmmontecarlo(const BoxmInput &in, const std::vector<BoxmInput> &moved, double observed, BoxmResult &t)
+bool boxmmontecarlo(const BoxmInput &in, double observed, double carried, BoxmResult &t)
 {
     const int R = in.replicates;
-    // What the values' rounding moves the M of labels v by: the same M of
-    // the values moved by their rounding.
-    const auto carried = [&moved](const int *v, double at) {
-        double largest = 0;
-        for (const BoxmInput &m : moved) {
-            const Statistic s = boxmstatistic(m, v);
-            if (s.outcome == Outcome::done && std::isfinite(s.M - at))
-                largest = std::max(largest, std::fabs(s.M - at));
-        }
-        return largest;
-    };
-    const double observedcarried = carried(in.groups.data(), observed);
-    std::vector<double> Mstar(size_t(R), 0.0), Mcarried(size_t(R), 0.0);
+    std::vector<double> Mstar(size_t(R), 0.0);
     std::vector<char> outcome(size_t(R), static_cast<char>(Outcome::done));
     std::atomic<bool> failed = false;
     PermutationRounds how;
@@ -120,10 +109,8 @@ bool boxmmontecarlo(const BoxmInput &in, const std::vector<BoxmInput> &moved, do
         Mstar[size_t(round)] = s.M;
         if (s.outcome != Outcome::done)
             failed = true;
-        else
-            Mcarried[size_t(round)] = carried(v, s.M);
     };
-    how.cost = double(in.n) * in.r * in.r * double(moved.size() + 1);
+    how.cost = double(in.n) * in.r * in.r;
     how.blocksize = 200;
     how.between = [&](int64_t done) {
         platform::BackgroundTask::progress(int(100 * done / R));
@@ -141,7 +128,7 @@ bool boxmmontecarlo(const BoxmInput &in, const std::vector<BoxmInput> &moved, do
             t.notes << QStringLiteral("Singular covariance matrix");
             return false;
         }
-        c += reachesobserved(Mstar[size_t(k)], observed, 0, observedcarried + Mcarried[size_t(k)]);
+        c += reachesobserved(Mstar[size_t(k)], observed, 0, carried);
     }
     t.mcp = (c + 1.0) / (R + 1.0);
     return true;
@@ -206,27 +193,15 @@ BoxmResult boxm(const BoxmInput &given)
     BoxmInput in = given;
     TarrayDD rounding;
     in.x = recordedcolumns(given.x, in.n, in.r, nullptr, &rounding);
-    // The same moved by the rounding the values carry, for the ties of the
-    // Monte Carlo stage; none where they carry none.
-    std::vector<BoxmInput> moved;
-    bool carries = false;
-    for (int i = 1; i <= in.n; ++i)
-        for (int j = 1; j <= in.r; ++j)
-            carries = carries || rounding[i][j] > 0;
-    for (unsigned pattern = 0; carries && pattern < roundingpatterns; ++pattern) {
-        moved.push_back(in);
-        moved.back().x = movedby(in.x, rounding, pattern);
-    }
     for (int j = 1; j <= in.r; ++j) {
         double largest = 0;
         for (int i = 1; i <= in.n; ++i)
             largest = std::max(largest, std::fabs(in.x[i][j]));
         const double unit = powerabove(largest);
-        for (int i = 1; i <= in.n; ++i)
+        for (int i = 1; i <= in.n; ++i) {
             in.x[i][j] /= unit;
-        for (BoxmInput &m : moved)
-            for (int i = 1; i <= in.n; ++i)
-                m.x[i][j] /= unit;
+            rounding[i][j] /= unit;
+        }
     }
     const Statistic s = boxmstatistic(in, in.groups.data());
     if (s.outcome == Outcome::singular) {
@@ -250,7 +225,12 @@ BoxmResult boxm(const BoxmInput &given)
     t.markup += boxmline(QStringLiteral("<i>F</i>"), boxmnum(t.F));
     t.markup += boxmline(QStringLiteral("<i>df1; df2</i>"), boxmnum(t.df1) + "; " + boxmnum(t.df2));
     t.markup += boxmline(QStringLiteral("<i>p</i> (equal var-covar)"), boxmnum(t.p));
-    t.montecarlo = boxmmontecarlo(in, moved, t.M, t);
+    const double carried = 2 * carriedrounding(in.x, rounding, [&in](const TarrayDD &x) {
+        BoxmInput moved = in;
+        moved.x = x;
+        return boxmstatistic(moved, in.groups.data()).M;
+    });
+    t.montecarlo = boxmmontecarlo(in, t.M, carried, t);
     if (t.cancelled)
         return t;
     // 1999 reassignments and the observed one: p = (c + 1) / 2000.
