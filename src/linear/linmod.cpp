@@ -601,6 +601,26 @@ bool ordinary(LinPair &p, bool zero)
     return true;
 }
 
+// Whether the points lie on the line y = intercept + slope x in the origin
+// of the recorded values but for rounding: the arithmetic's (pointsonline),
+// or what the readings carry, each point within |slope| times its x's
+// rounding and its y's (values far from zero that are no decimals: thirds
+// beside 1e9 on a line miss it by 1e-7).
+bool onrecordedline(const LinPair &p, double slope, double intercept)
+{
+    if (pointsonline(p.xr, p.yr, p.n, slope, intercept))
+        return true;
+    if (p.xrounding.empty() || !std::isfinite(slope) || !std::isfinite(intercept))
+        return false;
+    for (int i = 1; i <= p.n; ++i) {
+        const double e = p.yr[i] - intercept - slope * p.xr[i];
+        const double arithmetic = arithmeticshare * (std::fabs(p.yr[i]) + std::fabs(slope * p.xr[i]) + std::fabs(intercept));
+        if (!(std::fabs(e) <= std::fabs(slope) * p.xrounding[i] + p.yrounding[i] + arithmetic))
+            return false;
+    }
+    return true;
+}
+
 // Pearson's r of the pair with its t and uncorrected p. Points on a line
 // have r = +-1 but for rounding, which is all that 1 - r^2 holds then: their
 // t is infinite, of p 0, in any unit (as in the correlation window), where
@@ -610,7 +630,7 @@ void correlation(LinPair &p, double cov, double sx, double sy)
     const int n = p.n;
     p.r = std::clamp(cov / (sx * sy), -1.0, 1.0);
     const double slope = cov / (sx * sx);
-    if (n > 2 && pointsonline(p.xr, p.yr, n, slope, meanvec(p.yr) - slope * meanvec(p.xr))) {
+    if (n > 2 && onrecordedline(p, slope, meanvec(p.yr) - slope * meanvec(p.xr))) {
         p.t = std::copysign(std::numeric_limits<double>::infinity(), slope);
         p.p = 0;
         return;
@@ -686,8 +706,16 @@ bool prepare(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, Lin
         xs.add(p.x[i]);
     p.minx = xs.lo;
     p.maxx = xs.hi;
-    p.xr = o.zero ? p.x : recordedvalues(p.x);
-    p.yr = o.zero ? p.y : recordedvalues(p.y);
+    if (o.zero) {
+        p.xr = p.x;
+        p.yr = p.y;
+    } else {
+        Readings x = readings(p.x), y = readings(p.y);
+        p.xr = std::move(x.value);
+        p.yr = std::move(y.value);
+        p.xrounding = std::move(x.rounding);
+        p.yrounding = std::move(y.rounding);
+    }
     p.meanx = recordedlocation(p.x, meanvec);
     p.meany = recordedlocation(p.y, meanvec);
     const double sx = stdevvec(p.xr);
@@ -777,7 +805,7 @@ void slopetest(const LinOptions &o, LinPair &p)
     double df = o.zero ? p.n - 1 : p.n - 2;
     if (o.method == LinMethod::PraisWinsten)
         df -= 1;
-    p.exact = pointsonline(p.xr, p.yr, p.n, p.slope, p.recordedintercept());
+    p.exact = onrecordedline(p, p.slope, p.recordedintercept());
     if (df > 0 && p.exact) {
         roundingerrors(o.zero, p);
         p.tSlope = std::numeric_limits<double>::infinity();

@@ -79,6 +79,7 @@ struct LinPair {
     // the least-squares line are worked on them, as far from zero the doubles
     // hold a mean of the values only to a share of their spread.
     TarrayD xr, yr;
+    TarrayD xrounding, yrounding; // [1..n] what each of xr, yr carries (empty through the origin)
     double slope = notavailable, intercept = notavailable, seSlope = notavailable, seIntercept = notavailable, tSlope = notavailable, pSlope = notavailable;
     LinBootstrap boot;            // not run for Prais-Winsten
     double r = notavailable, t = notavailable, p = notavailable, pperm = notavailable, rho = notavailable;

@@ -428,6 +428,27 @@ TEST(Bivariate, PrintedLineGivesTheFitBackFarFromZero)
 // exist. Weighted 0, the first point left a line fitted to a series that is
 // not one of the model's, with a test as if it were: the pair stops and
 // says why.
+// Thirds beside 1e9 (no decimals: each held to 6e-8) on the line y = 3 + 3
+// (x - 1e9): they lie on it within the rounding they carry, as near zero,
+// so r's t and the slope's are infinite, p 0. Taken on their own scale
+// about their centre, residuals of 1e-7 had made them a scatter.
+TEST(Bivariate, ThirdsOnALineFarFromZeroLieOnIt)
+{
+    for (const double offset : {0.0, 1e9}) {
+        TarrayD x(11), y(11);
+        for (int k = 1; k <= 10; ++k) {
+            x[k] = offset + k / 3.0;
+            y[k] = 3 + k;
+        }
+        const LinPair p = oneregress(x, y, 10, options(LinMethod::OLS));
+        ASSERT_TRUE(p.fitted) << offset;
+        EXPECT_TRUE(p.exact) << offset;
+        EXPECT_TRUE(std::isinf(p.t) && p.p == 0) << offset;
+        EXPECT_TRUE(std::isinf(p.tSlope) && p.pSlope == 0) << offset;
+        EXPECT_NEAR(p.slope, 3, 1e-6) << offset;
+    }
+}
+
 // Eighths beside 1e15 and 64ths beside 2^40, which the doubles hold exactly
 // (their spacing there is 1/8 and 1/4096): r, the slope and their p are
 // those of the values themselves, scipy.stats.linregress of k / 8 and
