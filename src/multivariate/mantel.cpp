@@ -178,14 +178,10 @@ MantelResult manteltest(const MantelInput &in)
     std::vector<double> movedr23;
     for (const std::vector<MantelMatrix> &set : moved)
         movedr23.push_back(mantelr23(set));
+    std::vector<size_t> patterns(moved.size());
+    std::iota(patterns.begin(), patterns.end(), size_t(0));
     const auto carried = [&](const int *pi, double at) {
-        double largest = 0;
-        for (size_t k = 0; k < moved.size(); ++k) {
-            const double change = std::fabs(mantelstatistic(moved[k], pi, movedr23[k]) - at);
-            if (std::isfinite(change))
-                largest = std::max(largest, change);
-        }
-        return largest;
+        return largestchange(patterns, at, [&](size_t k) { return mantelstatistic(moved[k], pi, movedr23[k]); });
     };
     const double observedcarried = carried(nullptr, r.R);
     const int P = in.permutations;

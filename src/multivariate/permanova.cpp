@@ -5,6 +5,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distranks.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <cfloat>
@@ -58,16 +59,6 @@ bool freaches(double permuted, double observed, double scale, double carried)
     if (std::isinf(observed))
         return observed < 0;
     return reachesobserved(permuted, observed, scale, carried);
-}
-
-bool countreaching(std::vector<int> labels, int permutations,
-                   const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
-                   const std::function<void(int64_t done)> &progress, int64_t &count)
-{
-    return countrounds(
-        std::move(labels), permutations, shuffle,
-        [&](const int *g) { return freaches(statistic(g), observed, scale); }, cost, progress, count);
 }
 
 void fisheryates(std::vector<int> &g, int lowest)
@@ -143,7 +134,6 @@ double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n)
     return pseudof((s.sst - s.ssw) / (design.groups - 1), permanovadenominator(s, design, n));
 }
 
-
 double permanovaFscale(const PermanovaSums &s, const PermanovaDesign &design, int n)
 {
     return pseudof(s.sst / (design.groups - 1), permanovadenominator(s, design, n));
@@ -214,19 +204,14 @@ bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, co
     int64_t count = 0;
     // What the values' rounding moves the F of labels g by: the designs of
     // the moved entries hold their own subject sums.
-    std::vector<PermanovaDesign> moveddesigns;
+    std::vector<std::pair<const SquaredTriangle *, PermanovaDesign>> moved;
     for (const SquaredTriangle &m : t.moved)
-        moveddesigns.push_back(permanovadesign(m, labels, int(design.invn.size()) - 1, design.subjects > 0,
+        moved.emplace_back(&m, permanovadesign(m, labels, int(design.invn.size()) - 1, design.subjects > 0,
                                                design.persubject));
     const auto carriedF = [&](const int *g, double at) {
-        double largest = 0;
-        for (size_t k = 0; k < t.moved.size(); ++k) {
-            const double change =
-                std::fabs(permanovaF(dostat(t.moved[k], g, moveddesigns[k]), moveddesigns[k], t.n) - at);
-            if (std::isfinite(change))
-                largest = std::max(largest, change);
-        }
-        return largest;
+        return largestchange(moved, at, [&](const auto &m) {
+            return permanovaF(dostat(*m.first, g, m.second), m.second, t.n);
+        });
     };
     const double carried = carriedF(labels.data(), F);
     const bool complete = countrounds(

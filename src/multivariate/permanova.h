@@ -44,15 +44,6 @@ double pseudof(double numerator, double denominator);
 // and carried, what the values' rounding moves the two Fs by).
 bool freaches(double permuted, double observed, double scale = 0, double carried = 0);
 
-// The count of the rounds of shuffle, started from labels, whose statistic
-// reaches observed (freaches with scale); progress(done) after each block of
-// rounds. false when the run was cancelled. cost: operations of one
-// statistic.
-bool countreaching(std::vector<int> labels, int permutations,
-                   const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
-                   const std::function<void(int64_t done)> &progress, int64_t &count);
-
 // Fisher-Yates down to lowest: for k = n down to lowest, exchange g[k] with
 // g[trunc(u k) + 1] (1-based).
 void fisheryates(std::vector<int> &g, int lowest);

@@ -2,6 +2,7 @@
 
 #include "numlib/distranks.h"
 #include "numlib/eigen.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
@@ -112,13 +113,7 @@ bool permdispcount(const PermdispFixed &f, const std::vector<PermdispFixed> &mov
                    double F, int permutations, double &p)
 {
     const auto carried = [&moved](const int *g, double at) {
-        double largest = 0;
-        for (const PermdispFixed &m : moved) {
-            const double change = std::fabs(permdispF(m, g) - at);
-            if (std::isfinite(change))
-                largest = std::max(largest, change);
-        }
-        return largest;
+        return largestchange(moved, at, [g](const PermdispFixed &m) { return permdispF(m, g); });
     };
     const double observed = carried(labels.data(), F);
     int64_t count = 0;

@@ -78,6 +78,21 @@ std::vector<TarrayD> recordedsamples(const std::vector<TarrayD> &samples, std::v
 template <class Values, class Figure>
 double carriedrounding(const Values &values, const Values &rounding, Figure figure);
 
+// The most a figure moves when formed from each of moved (values moved by
+// the rounding they carry, one per pattern of signs) instead of being at:
+// the largest finite |figure(m) - at|, 0 for none.
+template <class Moved, class Figure>
+double largestchange(const std::vector<Moved> &moved, double at, Figure figure)
+{
+    double largest = 0;
+    for (const Moved &m : moved) {
+        const double change = std::fabs(figure(m) - at);
+        if (std::isfinite(change))
+            largest = std::max(largest, change);
+    }
+    return largest;
+}
+
 // The rounding of arithmetic on terms of size scale: the same figure formed
 // in another order (a sum of a few thousand terms) misses itself by up to
 // this share of its terms' size.
