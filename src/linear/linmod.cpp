@@ -614,7 +614,8 @@ bool onrecordedline(const LinPair &p, double slope, double intercept)
         return false;
     for (int i = 1; i <= p.n; ++i) {
         const double e = p.yr[i] - intercept - slope * p.xr[i];
-        const double arithmetic = arithmeticshare * (std::fabs(p.yr[i]) + std::fabs(slope * p.xr[i]) + std::fabs(intercept));
+        const double arithmetic =
+            arithmeticshare * (std::fabs(p.yr[i]) + std::fabs(slope * p.xr[i]) + std::fabs(intercept));
         if (!(std::fabs(e) <= std::fabs(slope) * p.xrounding[i] + p.yrounding[i] + arithmetic))
             return false;
     }
