@@ -1,10 +1,10 @@
 #include "multivariate/mantel.h"
+#include "numlib/distranks.h"
+#include "numlib/rounding.h"
 
 #include "numlib/classictests.h"
-#include "numlib/distranks.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
-#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <atomic>
@@ -141,21 +141,21 @@ double mantelstatistic(const std::vector<MantelMatrix> &m, const int *pi, double
     return m.size() == 3 ? mantelpartial(r12, mantelcorr(m[0], m[2], pi), r23) : r12;
 }
 
-// The standardized matrices of the blocks from the values moved by the
-// rounding they carry, one set per pattern of signs (moveddistances; a
-// block whose values carry none into its distances as it is); none when no
-// block's values carry any.
-std::vector<std::vector<MantelMatrix>> movedmatrices(const MantelInput &in, const std::vector<MantelMatrix> &m)
+// What the rounding the blocks' values carry moves the observed statistic
+// by: each block's share, its values moved with the others as they are.
+double mantelcarried(const MantelInput &in, const std::vector<MantelMatrix> &m, double R)
 {
-    std::vector<std::vector<MantelMatrix>> out(roundingpatterns, m);
-    bool carried = false;
+    double carried = 0;
     for (size_t k = 0; k < in.blocks.size(); ++k) {
         const DistanceData &d = in.blocks[k];
-        const std::vector<TarrayDD> moved = moveddistances(d.index, d.data, d.n, d.ncols);
-        for (size_t pattern = 0; pattern < moved.size(); ++pattern)
-            carried = mantelstandardize(moved[pattern], d.n, out[pattern][k]) || carried;
+        carried += carriedbydistances(d.index, d.data, d.n, d.ncols, [&](const TarrayDD &dist) {
+            std::vector<MantelMatrix> moved = m;
+            if (!mantelstandardize(dist, d.n, moved[k]))
+                return R;
+            return mantelstatistic(moved, nullptr, mantelr23(moved));
+        });
     }
-    return carried ? out : std::vector<std::vector<MantelMatrix>>{};
+    return carried;
 }
 
 } // namespace
@@ -172,28 +172,18 @@ MantelResult manteltest(const MantelInput &in)
     const double r23 = mantelr23(m);
     auto statistic = [&](const int *pi) { return mantelstatistic(m, pi, r23); };
     r.R = statistic(nullptr);
-    // What the values' rounding moves the statistic of pi by: the same from
-    // the moved values' matrices.
-    const std::vector<std::vector<MantelMatrix>> moved = movedmatrices(in, m);
-    std::vector<double> movedr23;
-    for (const std::vector<MantelMatrix> &set : moved)
-        movedr23.push_back(mantelr23(set));
-    std::vector<size_t> patterns(moved.size());
-    std::iota(patterns.begin(), patterns.end(), size_t(0));
-    const auto carried = [&](const int *pi, double at) {
-        return largestchange(patterns, at, [&](size_t k) { return mantelstatistic(moved[k], pi, movedr23[k]); });
-    };
-    const double observedcarried = carried(nullptr, r.R);
+    // What the values' rounding moves R by, for the observed and each
+    // permuted R.
+    const double carried = 2 * mantelcarried(in, m, r.R);
     const int P = in.permutations;
     std::atomic<int64_t> reached{0};
     PermutationRounds how;
     how.advance = mantelshuffle;
     how.evaluate = [&](int64_t, const int *pi) {
-        const double permuted = statistic(pi);
-        if (reachesobserved(permuted, r.R, 1, observedcarried + carried(pi, permuted)))
+        if (reachesobserved(statistic(pi), r.R, 1, carried))
             ++reached;
     };
-    how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5) * double(moved.size() + 1);
+    how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5);
     how.between = [P](int64_t done) {
         platform::BackgroundTask::progress(int(done * 100 / std::max(P, 1)));
         return !platform::BackgroundTask::cancelled();

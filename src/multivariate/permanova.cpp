@@ -3,16 +3,14 @@
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
-#include "numlib/distranks.h"
 #include "numlib/random.h"
+#include "numlib/distranks.h"
 #include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
-
-namespace {
 
 SquaredTriangle squaredtriangle(const TarrayDD &dist, int n)
 {
@@ -27,17 +25,19 @@ SquaredTriangle squaredtriangle(const TarrayDD &dist, int n)
     return t;
 }
 
-} // namespace
-
 bool squareddistances(DistanceData d, SquaredTriangle &t)
 {
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
     t = squaredtriangle(dist, d.n);
-    for (const TarrayDD &moved : moveddistances(d.index, d.data, d.n, d.ncols))
-        t.moved.push_back(squaredtriangle(moved, d.n));
     return true;
+}
+
+double carriedrounding(const DistanceData &d, const std::function<double(const SquaredTriangle &)> &figure)
+{
+    return carriedbydistances(d.index, d.data, d.n, d.ncols,
+                              [&](const TarrayDD &dist) { return figure(squaredtriangle(dist, d.n)); });
 }
 
 double pseudof(double numerator, double denominator)
@@ -59,6 +59,16 @@ bool freaches(double permuted, double observed, double scale, double carried)
     if (std::isinf(observed))
         return observed < 0;
     return reachesobserved(permuted, observed, scale, carried);
+}
+
+bool countreaching(std::vector<int> labels, int permutations,
+                   const std::function<void(std::vector<int> &)> &shuffle,
+                   const std::function<double(const int *)> &statistic, double observed, double scale, double carried, double cost,
+                   const std::function<void(int64_t done)> &progress, int64_t &count)
+{
+    return countrounds(
+        std::move(labels), permutations, shuffle,
+        [&](const int *g) { return freaches(statistic(g), observed, scale, carried); }, cost, progress, count);
 }
 
 void fisheryates(std::vector<int> &g, int lowest)
@@ -159,7 +169,6 @@ PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int>
         for (int j = 1; j < i; ++j)
             if ((i - 1) % design.subjects == (j - 1) % design.subjects)
                 design.subjectsum += t.row(i)[j - 1];
-    design.persubject = perSubject;
     design.subjectsum /= perSubject;
     return design;
 }
@@ -192,8 +201,8 @@ namespace {
 
 // The count of one labelling's test, F compared within scale: p, or NaN
 // for an undefined F. false when cancelled.
-bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, const PermanovaDesign &design,
-                    double F, double scale, int permutations,
+bool permanovacount(const DistanceData &d, const SquaredTriangle &t, const std::vector<int> &labels,
+                    const PermanovaDesign &design, double F, double scale, int permutations,
                     const std::function<void(std::vector<int> &)> &shuffle,
                     const std::function<void(int64_t)> &progress, double &p)
 {
@@ -202,25 +211,14 @@ bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, co
         return true;
     }
     int64_t count = 0;
-    // What the values' rounding moves the F of labels g by: the designs of
-    // the moved entries hold their own subject sums.
-    std::vector<std::pair<const SquaredTriangle *, PermanovaDesign>> moved;
-    for (const SquaredTriangle &m : t.moved)
-        moved.emplace_back(&m, permanovadesign(m, labels, int(design.invn.size()) - 1, design.subjects > 0,
-                                               design.persubject));
-    const auto carriedF = [&](const int *g, double at) {
-        return largestchange(moved, at, [&](const auto &m) {
-            return permanovaF(dostat(*m.first, g, m.second), m.second, t.n);
-        });
+    const auto statistic = [&](const SquaredTriangle &s, const int *g) {
+        return permanovaF(dostat(s, g, design), design, s.n);
     };
-    const double carried = carriedF(labels.data(), F);
-    const bool complete = countrounds(
-        labels, permutations, shuffle,
-        [&](const int *g) {
-            const double permuted = permanovaF(dostat(t, g, design), design, t.n);
-            return freaches(permuted, F, scale, carried + carriedF(g, permuted));
-        },
-        double(t.d2.size()) * double(t.moved.size() + 1), progress, count);
+    const double carried =
+        2 * carriedrounding(d, [&](const SquaredTriangle &s) { return statistic(s, labels.data()); });
+    const bool complete = countreaching(
+        labels, permutations, shuffle, [&](const int *g) { return statistic(t, g); }, F, scale, carried,
+        double(t.d2.size()), progress, count);
     p = permutationp(count, permutations);
     return complete;
 }
@@ -251,7 +249,7 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
             fisheryates(g, 2);
     };
     const bool complete = permanovacount(
-        t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
+        in.d, t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
         [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); }, r.p);
     r.outcome = complete ? PermanovaOutcome::done : PermanovaOutcome::cancelled;
     return r;
@@ -291,7 +289,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
             };
             double p = NaN;
             const double scale = permanovaFscale(sums, design, t.n);
-            const bool complete = permanovacount(t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
+            const bool complete = permanovacount(pair, t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
                 platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
             }, p);
             if (!complete) {

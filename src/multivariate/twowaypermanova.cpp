@@ -193,21 +193,6 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
     cellblocksums(t, codes.data(), cd.cells, L, acc);
     const TwowaySums observed = twowaysums(cd, r.sst, L);
     const std::array<double, 3> F = twowayF(observed, r);
-    // What the values' rounding moves the Fs of labels g by: the same Fs
-    // from the entries of the moved values.
-    const auto carriedF = [&](const int *g, const std::array<double, 3> &at) {
-        thread_local std::vector<double> movedL, movedacc;
-        std::array<double, 3> largest = {0, 0, 0};
-        for (const SquaredTriangle &m : t.moved) {
-            cellblocksums(m, g, cd.cells, movedL, movedacc);
-            const std::array<double, 3> Fm = twowayF(twowaysums(cd, m.total / M, movedL), r);
-            for (int k = 0; k < 3; ++k)
-                if (std::isfinite(Fm[k] - at[k]))
-                    largest[k] = std::max(largest[k], std::fabs(Fm[k] - at[k]));
-        }
-        return largest;
-    };
-    const std::array<double, 3> carried = carriedF(codes.data(), F);
     setterm(r.A, observed.A, r.A.df, F[0]);
     setterm(r.B, observed.B, r.B.df, F[1]);
     setterm(r.interaction, observed.interaction, r.interaction.df, F[2]);
@@ -218,6 +203,14 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
     const std::array<double, 3> scale = {pseudof(meansquare(r.sst, r.A.df), msres),
                                          pseudof(meansquare(r.sst, r.B.df), msres),
                                          pseudof(meansquare(r.sst, r.interaction.df), msres)};
+    // What the distances' rounding moves each F by.
+    std::array<double, 3> carried{};
+    for (int k = 0; k < 3; ++k)
+        carried[size_t(k)] = 2 * carriedrounding(in.d, [&](const SquaredTriangle &moved) {
+                                 std::vector<double> movedL, movedacc;
+                                 cellblocksums(moved, codes.data(), cd.cells, movedL, movedacc);
+                                 return twowayF(twowaysums(cd, moved.total / M, movedL), r)[size_t(k)];
+                             });
     const int P = in.permutations;
     std::array<std::atomic<int64_t>, 3> reached{};
     PermutationRounds how;
@@ -228,12 +221,11 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
         thread_local std::vector<double> roundL, roundacc;
         cellblocksums(t, g, cd.cells, roundL, roundacc);
         const std::array<double, 3> Fp = twowayF(twowaysums(cd, r.sst, roundL), r);
-        const std::array<double, 3> moved = carriedF(g, Fp);
         for (int k = 0; k < 3; ++k)
-            if (freaches(Fp[k], F[k], scale[k], carried[k] + moved[k]))
+            if (freaches(Fp[k], F[k], scale[k], carried[size_t(k)]))
                 ++reached[k];
     };
-    how.cost = double(t.d2.size()) * double(t.moved.size() + 1);
+    how.cost = double(t.d2.size());
     how.between = [P](int64_t done) {
         platform::BackgroundTask::progress(int(done * 100 / P));
         return !platform::BackgroundTask::cancelled();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace pairhotel_test {
 
 namespace {
@@ -94,23 +96,24 @@ TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
         };
         const PairhotelResult r = pairhotel(pairedtable(moved(a), moved(b)));
         ASSERT_TRUE(r.exact) << c.offset;
-        // Values that are no decimals (thirds, steps of root 2) are read as
-        // stored, each within a unit in its last place: beside 1e9 that
-        // moves T^2 by some 1e-5, beside 1e13 by some 1e-2.
-        const double unit = std::nextafter(std::fabs(c.offset), INFINITY) - std::fabs(c.offset);
-        EXPECT_NEAR(r.T2, 1320.0 / 137, 1e-4 + 8 * unit) << c.offset << " " << c.unit;
+        // Steps of a third or a root far from zero are held to half a unit
+        // in the last place of the offset: T^2 of the doubles moves by up to
+        // four such shares of a step (two values to a difference, squared).
+        const double step = c.step == 0 ? 0.1 : c.step;
+        EXPECT_NEAR(r.T2, 1320.0 / 137, 1e-4 + 4 * 1320.0 / 137 * std::ldexp(std::fabs(c.offset), -53) / step)
+            << c.offset << " " << c.unit;
         EXPECT_DOUBLE_EQ(r.exactp, 19.0 / 129) << c.offset << " " << c.unit;
     }
 }
 
 // Eight pairs in two variables, whole numbers of 64ths (below), near 0 and
-// beside 1e9, where they read as the decimals they are: the differences are
-// 64ths of at most 2. The exact p of the 256 sign patterns (numpy):
-// differences whose means are 0 give T^2 0, which every pattern reaches, p
-// 257/257; with the first variable's differences 2, 1, 2, -1, 2, 1, 1, -2
-// T^2 is 4.2 and 64 patterns reach it, p 65/257. (Beside 1e13 each value is
-// held only to 1/512, an eighth of its step, and T^2s that close tie.)
-TEST(PairedHotelling, SixtyFourthsFarFromZeroGiveTheExactP)
+// beside 1e13, where each value is held to 1/512: the differences are 64ths
+// of at most 2. The exact p of the 256 sign patterns (numpy): differences
+// whose means are 0 give T^2 0, which every pattern reaches, p 257/257;
+// with the first variable's differences 2, 1, 2, -1, 2, 1, 1, -2 T^2 is
+// 4.2 and 64 patterns reach it, p 65/257. Beside 1e13 the first set came
+// out 249/257.
+TEST(PairedHotelling, SixtyFourthsBeside1e13GiveTheExactP)
 {
     const std::vector<std::vector<double>> a = {{8, -8},   {-10, 2},  {-12, -17}, {20, 12},
                                                 {-16, -9}, {-11, -7}, {-13, 19},  {-4, 9}};
@@ -120,7 +123,7 @@ TEST(PairedHotelling, SixtyFourthsFarFromZeroGiveTheExactP)
     } cases[] = {{{{10, -9}, {-12, 2}, {-11, -16}, {22, 10}, {-18, -7}, {-10, -5}, {-14, 19}, {-5, 7}}, 0, 1},
                  {{{6, -9}, {-11, 2}, {-14, -16}, {21, 10}, {-18, -7}, {-12, -5}, {-14, 19}, {-2, 7}}, 4.2, 65.0 / 257}};
     for (const auto &c : cases)
-        for (const double offset : {0.0, 1e9}) {
+        for (const double offset : {0.0, 1e13}) {
             const auto placed = [offset](std::vector<std::vector<double>> rows) {
                 for (auto &row : rows)
                     for (double &v : row)
