@@ -603,23 +603,25 @@ bool ordinary(LinPair &p, bool zero)
 
 // Whether the points lie on the line y = intercept + slope x in the origin
 // of the recorded values but for rounding: the arithmetic's (pointsonline),
-// or what the readings carry, each point within |slope| times its x's
-// rounding and its y's (values far from zero that are no decimals: thirds
-// beside 1e9 on a line miss it by 1e-7).
+// or what the readings carry: the least-squares residuals of points each
+// within b = |slope| times its x's rounding and its y's of a line have a
+// sum of squares of at most that of the b (thirds beside 1e9 on a line miss
+// it by 1e-7).
 bool onrecordedline(const LinPair &p, double slope, double intercept)
 {
     if (pointsonline(p.xr, p.yr, p.n, slope, intercept))
         return true;
     if (p.xrounding.empty() || !std::isfinite(slope) || !std::isfinite(intercept))
         return false;
+    double rss = 0, carried = 0;
     for (int i = 1; i <= p.n; ++i) {
         const double e = p.yr[i] - intercept - slope * p.xr[i];
-        const double arithmetic =
-            arithmeticshare * (std::fabs(p.yr[i]) + std::fabs(slope * p.xr[i]) + std::fabs(intercept));
-        if (!(std::fabs(e) <= std::fabs(slope) * p.xrounding[i] + p.yrounding[i] + arithmetic))
-            return false;
+        const double b = std::fabs(slope) * p.xrounding[i] + p.yrounding[i] +
+                         arithmeticshare * (std::fabs(p.yr[i]) + std::fabs(slope * p.xr[i]) + std::fabs(intercept));
+        rss += e * e;
+        carried += b * b;
     }
-    return true;
+    return rss <= carried;
 }
 
 // Pearson's r of the pair with its t and uncorrected p. Points on a line
