@@ -245,24 +245,24 @@ TEST(Mantel, TiedTenthsBesideAnOffsetGiveTheirOwnP)
 }
 
 // Three blocks of eight objects in two variables, whole numbers of 64ths,
-// near 0 and beside 1e9, where they read as the decimals they are
-// (1000000000.015625). The exact p of the Mantel and the partial Mantel R
-// are those of an enumeration of the 40320 orders of the first block
-// (numpy, no other order within 1e-6 of the observed R): 11962/40320 and
-// 13890/40320. The Monte Carlo p lies within four standard errors of them
-// and is the same at both places from the same seed. (Beside 1e13 each
-// value is held only to 1/512, an eighth of its step, and Rs that close
-// tie.)
-TEST(Mantel, SixtyFourthsFarFromZeroGiveTheExactP)
+// near 0 and beside 1e13, where each value is held to 1/512 and a 64th lies
+// within that of a hundredth. The exact p of the Mantel and the partial
+// Mantel R are those of an enumeration of the 40320 orders of the first
+// block (numpy, no other order within 1e-6 of the observed R): 11962/40320
+// and 13890/40320. The Monte Carlo p lies within four standard errors of
+// them and is the same at both places from the same seed. Beside 1e13 a
+// variable of 64ths up to 3/64 was recorded on a step of 1/62 and one of
+// multiples of 3/64 on 2/43, which weighs the variables apart in the
+// distances.
+TEST(Mantel, SixtyFourthsBeside1e13GiveTheExactP)
 {
     const std::vector<std::vector<double>> blocks[3] = {
         {{4, -5}, {3, 4}, {-1, -5}, {-6, 4}, {6, 3}, {4, 4}, {0, -6}, {0, 3}},
         {{-6, 0}, {-3, -4}, {0, 1}, {6, -3}, {-6, -5}, {1, -4}, {4, -3}, {5, 4}},
         {{-5, -5}, {5, 1}, {-4, -3}, {3, -5}, {5, 5}, {1, 4}, {-5, 5}, {-2, -3}}};
-    // A first block whose second variable has one size, +-2/64 about the
-    // offset (1724/40320 by the same enumeration): were it put on
-    // hundredths, its distances would weigh that variable by 0.96 against
-    // the other.
+    // A first block whose second variable has one size, +-2/64 about 1e13
+    // (1724/40320 by the same enumeration): were it put on hundredths, its
+    // distances would weigh that variable by 0.96 against the other.
     const std::vector<std::vector<double>> onesize = {{4, -2}, {3, 2}, {-1, 0}, {-6, 2},
                                                       {6, -2}, {4, 0}, {0, -2}, {0, 2}};
     const struct {
@@ -274,7 +274,7 @@ TEST(Mantel, SixtyFourthsFarFromZeroGiveTheExactP)
     for (const auto &[given, exact] : cases) {
         const size_t count = given.size();
         double p[2];
-        for (const double offset : {0.0, 1e9}) {
+        for (const double offset : {0.0, 1e13}) {
             MantelInput in;
             for (size_t k = 0; k < count; ++k) {
                 std::vector<std::vector<double>> rows = given[k];
@@ -296,9 +296,8 @@ TEST(Mantel, SixtyFourthsFarFromZeroGiveTheExactP)
 
 // Two blocks of whole numbers of 1/1024 beside 2^40, where the doubles hold
 // each exactly: R is that of the values themselves, -0.118404 (numpy:
-// scipy.stats.pearsonr of scipy.spatial.distance.pdist of v / 1024). (Each
-// carries a unit in its last place, a quarter of its step, within which
-// permuted Rs tie: the p is not that of the values near zero.)
+// scipy.stats.pearsonr of scipy.spatial.distance.pdist of v / 1024), and the
+// p of a seed that of the same values near zero.
 TEST(Mantel, BinaryStepsBeside2To40AreTheirOwn)
 {
     const int first[8][2] = {{0, 11}, {1, 10}, {12, 0}, {11, 5}, {11, 2}, {7, 2}, {10, 0}, {11, 10}};
@@ -309,14 +308,18 @@ TEST(Mantel, BinaryStepsBeside2To40AreTheirOwn)
             rows.push_back({offset + row[0] / 1024.0, offset + row[1] / 1024.0});
         return distancerows(rows);
     };
+    double p[2];
     for (const double offset : {0.0, 0x1p40}) {
         MantelInput in;
         in.blocks = {placed(first, offset), placed(second, offset)};
-        in.permutations = 0;
+        in.permutations = 999;
+        setrandomseed(-2);
         const MantelResult r = manteltest(in);
         ASSERT_EQ(r.outcome, MantelOutcome::done);
         EXPECT_NEAR(r.R, -0.11840379503291931, 1e-12) << offset;
+        p[offset > 0] = r.p;
     }
+    EXPECT_EQ(p[1], p[0]);
 }
 
 } // namespace mantel
