@@ -871,21 +871,19 @@ std::vector<const MenuCommand *> sweptCommands()
     return out;
 }
 
-// Whole numbers of thirds and of steps of the root of 2, written to 15
-// digits as a spreadsheet keeps them (0.333333333333333, 1000000000.33333,
-// 10000000000000.3): pairs whose differences tie in size and groups whose
-// sums tie, near 0 and beside 1e9, -7.3e8, 3.3e9 and 1e13. Sums of such
-// values split as decimals (.33333 + .33333 is not .66667); the tests with
-// ties, their exact and permutation p above all, and every other figure
-// must come out alike.
-//
-// Beside 1e13, 15 digits keep one decimal. Thirds go there as written: the
-// columns of twelve tell them from tenths. Mantel's matrices are each
-// formed from a group's four rows, too few readings to do so, and it does
-// not run there. A step of the root of 2 written to one decimal is known to
-// 3 digits only (so are sums of squares on it): it goes there as the
-// doubles hold it, written to 17 digits (10000000000001.414).
-std::vector<Fixture> writtenGridFixtures()
+// Whole numbers of thirds and of steps of the root of 2, written to 17
+// digits as R's format(digits = 17) and Python's repr write them
+// (0.33333333333333331, 1000000000.3333334): pairs whose differences tie
+// in size and groups whose sums tie, near 0 and beside 1e9, -7.3e8 and
+// 3.3e9. The texts have more places than the doubles hold, so the values
+// are the doubles, each carrying half a unit in its last place (6e-8 beside
+// 1e9): the tests with ties, their exact and permutation p above all, and
+// every other figure must come out alike. (Written to 15 digits they would
+// be other data: 1000000000.33333 is a decimal of its own, and three of
+// them do not sum to 1000000001. Beside 1e13 the doubles hold a third to
+// 1e-3 only, and figures of the doubles there differ from the thirds' in
+// their fourth digit.)
+std::vector<Fixture> fullLengthTextFixtures()
 {
     const std::vector<QString> tiedCommands = {
         "Univariate > One-sample tests (t, Wilcoxon, single-case)",
@@ -902,12 +900,12 @@ std::vector<Fixture> writtenGridFixtures()
         "Timeseries > Mann-Kendall trend test",
         "Multivariate > Tests > Mantel test",
     };
-    const std::vector<QString> withoutMantel(tiedCommands.begin(), tiedCommands.end() - 1);
-    const auto written = [](double k, double step) { return QString::number(k * step, 'g', 15); };
-    const Twin plus1e13{"Plus1e13", sweepchecks::TwinKind::Offset, 1, 1e13};
-    const Twin held1e13{"HeldPlus1e13", sweepchecks::TwinKind::Offset, 1, 1e13, {}, {}, 17};
-    const auto with = [](std::vector<Twin> twins, const Twin &more) {
-        twins.push_back(more);
+    const auto written = [](double k, double step) { return QString::number(k * step, 'g', 17); };
+    // The base and the same at two offsets, every number written to 17 digits.
+    const auto fullLength = [](const char *first, double firstShift, const char *second, double secondShift) {
+        std::vector<Twin> twins = offsetTwins(first, firstShift, second, secondShift);
+        for (Twin &twin : twins)
+            twin.digits = 17;
         return twins;
     };
     std::vector<Fixture> all;
@@ -919,20 +917,18 @@ std::vector<Fixture> writtenGridFixtures()
         }
     };
     for (const auto &[name, step] : {std::pair{"Thirds", 1.0 / 3}, std::pair{"RootSteps", std::sqrt(2.0)}}) {
-        const bool thirds = step < 1;
-        const Twin &farthest = thirds ? plus1e13 : held1e13;
         // Twelve pairs, the differences 1, -1, 1, 2, ... steps.
         add(family(std::string("Written") + name + "Pairs", [&, step = step](const Scale &s) {
             static const int a[12] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7};
             static const int d[12] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
             return numeric(12, 2, [&](int r, int c) { return s(written(a[r] + (c == 1 ? d[r] : 0), step)); });
-        }, with(offsetTwins("Plus1e9", 1e9, "Minus73e7", -7.3e8), farthest)), tiedCommands);
+        }, fullLength("Plus1e9", 1e9, "Minus73e7", -7.3e8)), tiedCommands);
         // Three groups of four, the first two of equal sums (48 steps).
         add(family(std::string("Written") + name + "Groups", [&, step = step](const Scale &s) {
             static const int v[12] = {6, 18, 3, 21, 17, 7, 5, 19, 24, 29, 22, 26};
             return withGroups(12, 1, [&](int r, int) { return s(written(v[r], step)); }, {"Group"},
                               [](int r, int) { return QString(QChar('a' + r / 4)); });
-        }, with(offsetTwins("Plus1e9", 1e9, "Plus33e8", 3.3e9), farthest)), thirds ? withoutMantel : tiedCommands);
+        }, fullLength("Plus1e9", 1e9, "Plus33e8", 3.3e9)), tiedCommands);
     }
     return all;
 }
@@ -1001,7 +997,7 @@ std::vector<Fixture> fixtures()
         all.push_back(f);
     for (Fixture &f : farUnitFixtures())
         all.push_back(f);
-    for (Fixture &f : writtenGridFixtures())
+    for (Fixture &f : fullLengthTextFixtures())
         all.push_back(f);
     all.push_back({"Random1000x50", randomTable(1000, 50), true});
     return all;
