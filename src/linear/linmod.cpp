@@ -585,10 +585,43 @@ bool ma(LinPair &p, bool zero)
 
 bool ordinary(LinPair &p, bool zero)
 {
-    double chi2, q;
+    double chi2, q, intercept, seIntercept;
     bool err;
-    linefit(p.x, p.y, p.n, {}, 0, p.intercept, p.slope, p.seIntercept, p.seSlope, chi2, q, zero, err);
-    return !err;
+    linefit(p.xr, p.yr, p.n, {}, 0, intercept, p.slope, seIntercept, p.seSlope, chi2, q, zero, err);
+    if (zero || err) {
+        p.intercept = intercept;
+        p.seIntercept = seIntercept;
+        return !err;
+    }
+    // Moved from the origin of the recorded values to x = 0: s^2 / n stays,
+    // the slope's share grows with the mean of x.
+    const double mx = meanvec(p.xr);
+    p.intercept = p.meany - p.slope * p.meanx;
+    p.seIntercept = std::sqrt(seIntercept * seIntercept + (p.meanx - mx) * (p.meanx + mx) * p.seSlope * p.seSlope);
+    return true;
+}
+
+// Whether the points lie on the line y = intercept + slope x in the origin
+// of the recorded values but for rounding: the arithmetic's (pointsonline),
+// or what the readings carry: the least-squares residuals of points each
+// within b = |slope| times its x's rounding and its y's of a line have a
+// sum of squares of at most that of the b (thirds beside 1e9 on a line miss
+// it by 1e-7).
+bool onrecordedline(const LinPair &p, double slope, double intercept)
+{
+    if (pointsonline(p.xr, p.yr, p.n, slope, intercept))
+        return true;
+    if (p.xrounding.empty() || !std::isfinite(slope) || !std::isfinite(intercept))
+        return false;
+    double rss = 0, carried = 0;
+    for (int i = 1; i <= p.n; ++i) {
+        const double e = p.yr[i] - intercept - slope * p.xr[i];
+        const double b = std::fabs(slope) * p.xrounding[i] + p.yrounding[i] +
+                         arithmeticshare * (std::fabs(p.yr[i]) + std::fabs(slope * p.xr[i]) + std::fabs(intercept));
+        rss += e * e;
+        carried += b * b;
+    }
+    return rss <= carried;
 }
 
 // Pearson's r of the pair with its t and uncorrected p. Points on a line
@@ -600,12 +633,12 @@ void correlation(LinPair &p, double cov, double sx, double sy)
     const int n = p.n;
     p.r = std::clamp(cov / (sx * sy), -1.0, 1.0);
     const double slope = cov / (sx * sx);
-    if (n > 2 && pointsonline(p.x, p.y, n, slope, p.meany - slope * p.meanx)) {
+    if (n > 2 && onrecordedline(p, slope, meanvec(p.yr) - slope * meanvec(p.xr))) {
         p.t = std::copysign(std::numeric_limits<double>::infinity(), slope);
         p.p = 0;
         return;
     }
-    p.t = n > 2 ? correlationt(p.x, p.y, n) : 0;
+    p.t = n > 2 ? correlationt(p.xr, p.yr, n) : 0;
     const double d = n - 2, q = d + p.t * p.t;
     p.p = q == 0 ? 1 : betai(d / 2, 0.5, d / q);
 }
@@ -624,21 +657,30 @@ bool permutation(LinPair &p, const LinHooks &hooks)
     // mean with y far from zero would hold the rounding of y's offset, and
     // orders whose cross products are equal in the data are equal as
     // measured at any offset.
-    const TarrayD x = recordedvalues(TarrayD(p.x.begin(), p.x.begin() + n + 1)),
-                  y = recordedvalues(TarrayD(p.y.begin(), p.y.begin() + n + 1));
-    const double mx = meanvec(x), my = meanvec(y);
+    const Readings x = readings(TarrayD(p.x.begin(), p.x.begin() + n + 1)),
+                   y = readings(TarrayD(p.y.begin(), p.y.begin() + n + 1));
+    const double mx = meanvec(x.value), my = meanvec(y.value);
     TarrayD dx(n + 1), shuffled(n + 1);
+    double sumx = 0, sumy = 0;
     for (int i = 1; i <= n; ++i) {
-        dx[i] = x[i] - mx;
-        shuffled[i] = y[i] - my;
+        dx[i] = x.value[i] - mx;
+        shuffled[i] = y.value[i] - my;
+        sumx += std::fabs(dx[i]);
+        sumy += std::fabs(shuffled[i]);
     }
-    const double c0 = std::fabs(sumof(dx, shuffled, n));
+    // The rounding a reading carries moves a cross product about the means
+    // by at most its size times the other's absolute deviations (the means'
+    // moves cancel there): that much for the observed and for each
+    // permuted one.
+    const double carried = 2 * (largestmagnitude(x.rounding) * sumy + largestmagnitude(y.rounding) * sumx);
+    const double c0 = std::fabs(sumof(dx, shuffled, n)),
+                 scale = std::sqrt(sumof(dx, dx, n)) * std::sqrt(sumof(shuffled, shuffled, n));
     int count = 0;
     for (int k = 1; k <= linPermutations; ++k) {
         if (k % 256 == 0 && hooks.stop())
             return false;
         shufflevec(n, shuffled);
-        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0))
+        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0, scale, carried))
             ++count;
     }
     p.pperm = (count + 1) / double(linPermutations + 1);
@@ -667,19 +709,29 @@ bool prepare(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, Lin
         xs.add(p.x[i]);
     p.minx = xs.lo;
     p.maxx = xs.hi;
-    p.meanx = meanvec(p.x);
-    p.meany = meanvec(p.y);
-    const double sx = stdevvec(p.x);
+    if (o.zero) {
+        p.xr = p.x;
+        p.yr = p.y;
+    } else {
+        Readings x = readings(p.x), y = readings(p.y);
+        p.xr = std::move(x.value);
+        p.yr = std::move(y.value);
+        p.xrounding = std::move(x.rounding);
+        p.yrounding = std::move(y.rounding);
+    }
+    p.meanx = recordedlocation(p.x, meanvec);
+    p.meany = recordedlocation(p.y, meanvec);
+    const double sx = stdevvec(p.xr);
     if (sx == 0) {
         p.messages << QStringLiteral("Zero variance on X");
         return false;
     }
-    const double sy = stdevvec(p.y);
+    const double sy = stdevvec(p.yr);
     if (sy == 0) {
         p.messages << QStringLiteral("Zero variance on Y");
         return false;
     }
-    const double cov = covariancevec(p.x, p.y, n);
+    const double cov = covariancevec(p.xr, p.yr, n);
     p.sx = sx;
     p.sxx = sumof(p.x, p.x, n);
     p.s2x = o.zero ? p.sxx / (n - 1) : sx * sx;
@@ -756,7 +808,7 @@ void slopetest(const LinOptions &o, LinPair &p)
     double df = o.zero ? p.n - 1 : p.n - 2;
     if (o.method == LinMethod::PraisWinsten)
         df -= 1;
-    p.exact = pointsonline(p.x, p.y, p.n, p.slope, p.intercept);
+    p.exact = onrecordedline(p, p.slope, p.recordedintercept());
     if (df > 0 && p.exact) {
         roundingerrors(o.zero, p);
         p.tSlope = std::numeric_limits<double>::infinity();
@@ -816,8 +868,11 @@ LinPair oneregress(const TarrayD &x, const TarrayD &y, int n, const LinOptions &
             p.messages << QStringLiteral("Bootstrapping failed");
     }
     p.rss = 0;
-    for (int i = 1; i <= n; ++i)
-        p.rss += (p.y[i] - p.intercept - p.slope * p.x[i]) * (p.y[i] - p.intercept - p.slope * p.x[i]);
+    const double intercept = p.recordedintercept();
+    for (int i = 1; i <= n; ++i) {
+        const double e = p.yr[i] - intercept - p.slope * p.xr[i];
+        p.rss += e * e;
+    }
     p.s2 = p.rss / (options.zero ? n - 1 : n - 2);
     slopetest(options, p);
     p.diag = residualstats(p.x, p.y, n, p.slope, p.intercept);
@@ -892,6 +947,14 @@ QString interval(double lo, double hi, bool ok, double spread = numfmt::unknowns
 }
 
 } // namespace linmod
+
+double LinPair::recordedintercept() const
+{
+    // The recorded values lie about their centres: the line moves with them.
+    if (x == xr && y == yr)
+        return intercept;
+    return intercept - (meany - meanvec(yr)) + slope * (meanx - meanvec(xr));
+}
 
 double LinPair::yspread() const
 {

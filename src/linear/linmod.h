@@ -74,6 +74,12 @@ struct LinPair {
     QStringList messages;         // in the order they arose
     int n = 0;
     TarrayD x, y;                 // [1..n] the values as fitted
+    // [1..n] the same as recorded about their centres (recordedvalues), or
+    // as they are through the origin: sums of squares and products, r and
+    // the least-squares line are worked on them, as far from zero the doubles
+    // hold a mean of the values only to a share of their spread.
+    TarrayD xr, yr;
+    TarrayD xrounding, yrounding; // [1..n] what each of xr, yr carries (empty through the origin)
     double slope = notavailable, intercept = notavailable, seSlope = notavailable, seIntercept = notavailable, tSlope = notavailable, pSlope = notavailable;
     LinBootstrap boot;            // not run for Prais-Winsten
     double r = notavailable, t = notavailable, p = notavailable, pperm = notavailable, rho = notavailable;
@@ -86,6 +92,8 @@ struct LinPair {
     // The standard deviation of y: the resolution of the intercept and the
     // line's values, which move with y.
     double yspread() const;
+    // The intercept of the line in the origin of xr and yr.
+    double recordedintercept() const;
 };
 
 inline constexpr int linPermutations = 9999;

@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/eigen.h"
 #include "numlib/linsolve.h"
+#include "numlib/rounding.h"
 #include "platform/numberformat.h"
 #include "univariate/rowscolumns.h"
 
@@ -89,22 +90,25 @@ ManovaFit manovafit(const Tmyarray &a)
     const int n = f.n;
     f.sizes.assign(size_t(f.g) + 1, 0);
     f.Gmeans = TarrayDD(f.g + 1, n + 1);
+    // The columns as recorded about their centres: far from zero a mean of
+    // the values as stored misses theirs by a share of their spread.
+    const TarrayDD data = recordedcolumns(a.arr, f.m, n);
     TarrayDD W(n + 1, n + 1);
     for (int k = 1; k <= f.g; ++k) {
         const std::vector<int> rows = grouprows(a, k);
         f.sizes[size_t(k)] = int(rows.size());
-        const TarrayD mean = rowsmean(a.arr, rows, n);
+        const TarrayD mean = rowsmean(data, rows, n);
         std::copy(mean.begin() + 1, mean.end(), &f.Gmeans[k][1]);
-        const TarrayDD Sk = centredcrossproducts(a.arr, rows, n);
+        const TarrayDD Sk = centredcrossproducts(data, rows, n);
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
                 W[i][j] += Sk[i][j];
     }
-    const TarrayDD T = centredcrossproducts(a.arr, allrows(f.m), n);
+    const TarrayDD T = centredcrossproducts(data, allrows(f.m), n);
     // Every test divides by W: a variable constant within the groups, or one
     // that is a combination of the others there, leaves none (R refuses:
     // "residuals have rank 1 < 2"), however large the groups' differences.
-    if (!errorfullrank(W, T, roundingsquares(a.arr, f.m, n), n)) {
+    if (!errorfullrank(W, T, roundingsquares(data, f.m, n), n)) {
         f.refusal = QStringLiteral("Singular within-groups matrix (a variable constant within the groups, or a "
                                    "combination of the others) - MANOVA failed");
         return f;

@@ -22,7 +22,7 @@ struct ManovaFit {
     int m = 0, n = 0, g = 0;  // rows, variables, groups
     std::vector<int> sizes;    // rows of group 1..g (entry 0 unused)
     TarrayD eval;              // eigenvalues of W^-1 B, descending, negatives as 0
-    TarrayDD Gmeans;           // [group][variable]
+    TarrayDD Gmeans;           // [group][variable], about the columns' recorded centres
     TarrayDD covWbak;          // inverse of the pooled within-group covariance matrix
     bool inverted = false;     // covWbak can be used
     QStringList notes;         // "MANOVA failed" when every eigenvalue is 0

@@ -55,17 +55,22 @@ QString testofentry(const QString &entry, const QString &invalid, const QString 
 bool onesamplettest(const TarrayD &x, double mu0, MeanTest &r)
 {
     const int N = onesample::count(x);
-    double s;
-    if (!onesample::meanandspread(x, r.mean, s))
+    // The spread of the values as recorded and their mean difference from
+    // the given mean as recorded: far from zero the doubles miss the
+    // decimals written by more than a share of their spread.
+    const double s = stdevvec(recordedvalues(x));
+    if (N < 2 || !(s > 0))
         return false;
+    r.mean = recordedlocation(x, meanvec);
+    const double difference = meanvec(recordeddifferences(x, mu0));
     const int df = N - 1;
     double tq = 0;
     tinv(0.975, df, tq);
     const double se = s / std::sqrt(double(N));
     r.halfwidth = tq * se;
-    r.t = (r.mean - mu0) / se;
+    r.t = difference / se;
     r.p = onesample::twosidedt(r.t, df);
-    r.difference = std::fabs(r.mean - mu0);
+    r.difference = std::fabs(difference);
     return true;
 }
 

@@ -119,16 +119,15 @@ TEST(Bivariate, LinesAgainstReferences)
 
 // The major axis of x + 1e9 and y x 1e-12: syy - sxx is negative and the
 // slope's sum (d + sqrt(d^2 + 4 sxy^2)) cancelled to 0 (t 0, p 1). Closed
-// form in exact rationals of the doubles the test makes (x + 1e9 rounded to
-// 1.2e-7 moves the slope by 2e-9 from that of the decimals): Python
-// fractions, 50-digit decimal square root.
+// form in exact rationals of x as written (1000000001.2: the tenths) and of
+// the doubles of y: Python fractions, 50-digit decimal square root.
 TEST(Bivariate, MajorAxisOfVeryUnequalVariances)
 {
     setrandomseed(-2);
     const LinPair p = oneregress(transformed(X, 1e9, 1), transformed(Y, 0, 1e-12), N, options(LinMethod::MA));
     ASSERT_TRUE(p.fitted);
-    EXPECT_NEAR(p.slope / 1.9943317727938583937e-12, 1, 1e-9);
-    EXPECT_NEAR(p.r, 0.99085113238282136, 1e-12);
+    EXPECT_NEAR(p.slope / 1.9943317686653086196e-12, 1, 1e-12);
+    EXPECT_NEAR(p.r, 0.99085113214142564, 1e-12);
     EXPECT_GT(p.seSlope, 0);
     // The range of x drawn is the data's at any size: x times -1e12 (the
     // largest started at minus the missing code, -2147483647).
@@ -278,16 +277,19 @@ TEST(Bivariate, PointsOnALineHaveNoError)
 
 // The exact lines 1e9 from x = 0 of farfromzero::exactlines: their
 // standard errors are what rounding leaves, not 0, and the text says why,
-// beside a t that is infinite.
+// beside a t that is infinite. The line is that of x as written
+// (1000000000.1 is a tenth): slope rise / step, y 3 at x = 1e9.
 TEST(Bivariate, LineFarFromZeroKeepsWhatRoundingLeaves)
 {
-    for (const farfromzero::ExactLine &c : farfromzero::exactlines) {
+    for (farfromzero::ExactLine c : farfromzero::exactlines) {
         SCOPED_TRACE(testing::Message() << "step " << c.step);
         TarrayD x, y;
         c.points(x, y);
         const LinPair p = oneregress(x, y, 10, options(LinMethod::OLS));
         ASSERT_TRUE(p.fitted);
         EXPECT_TRUE(std::isinf(p.tSlope) && p.pSlope == 0);
+        c.slope = c.rise / c.step;
+        c.intercept = 3 - c.slope * 1e9;
         c.expectroundingleft(p);
         const QString text = linstatstext(p, options(LinMethod::OLS), "x-y");
         EXPECT_TRUE(text.contains(QStringLiteral("<b>Std. error <i>b</i>:</b><ind x=\"300\">") +
@@ -426,6 +428,63 @@ TEST(Bivariate, PrintedLineGivesTheFitBackFarFromZero)
 // exist. Weighted 0, the first point left a line fitted to a series that is
 // not one of the model's, with a test as if it were: the pair stops and
 // says why.
+// Thirds beside 1e9 (no decimals: each held to 6e-8) on the line y = 3 + 3
+// (x - 1e9): they lie on it within the rounding they carry, as near zero,
+// so r's t and the slope's are infinite, p 0. Taken on their own scale
+// about their centre, residuals of 1e-7 had made them a scatter.
+TEST(Bivariate, ThirdsOnALineFarFromZeroLieOnIt)
+{
+    for (const double offset : {0.0, 1e9}) {
+        TarrayD x(11), y(11);
+        for (int k = 1; k <= 10; ++k) {
+            x[k] = offset + k / 3.0;
+            y[k] = 3 + k;
+        }
+        const LinPair p = oneregress(x, y, 10, options(LinMethod::OLS));
+        ASSERT_TRUE(p.fitted) << offset;
+        EXPECT_TRUE(p.exact) << offset;
+        EXPECT_TRUE(std::isinf(p.t) && p.p == 0) << offset;
+        EXPECT_TRUE(std::isinf(p.tSlope) && p.pSlope == 0) << offset;
+        EXPECT_NEAR(p.slope, 3, 1e-6) << offset;
+    }
+}
+
+// Eighths beside 1e15 and 64ths beside 2^40, which the doubles hold exactly
+// (their spacing there is 1/8 and 1/4096): r, the slope and their p are
+// those of the values themselves, scipy.stats.linregress of k / 8 and
+// k / 64. Beside 1e15 a scatter of units had been taken for rounding about a
+// line through the points (p 0); beside 2^40 r was off in its 8th digit.
+TEST(Bivariate, BinaryStepsFarFromZeroAreTheirOwn)
+{
+    const struct {
+        double offset, step;
+        std::vector<double> kx, ky;
+        double r, slope, p;
+    } cases[] = {
+        {1e15, 8, {14, 23, 24, 8, 12, 2, 5, 8, 15, 32, 13, 25}, {27, 11, 26, 19, 20, 13, 17, 22, 13, 28, 8, 27},
+         0.4599387819776797, 0.349485381182257, 0.13246379720888737},
+        {0x1p40, 64, {121, 31, 161, 156, 103, 137, 175, 4, 52, 68, 180, 161, 195, 51},
+         {149, 114, 163, 96, 61, 121, 143, 27, 118, 37, 100, 131, 183, 25}, 0.6903103080859361, 0.55972593776952,
+         0.006280796960300742},
+    };
+    for (const auto &c : cases) {
+        const int n = int(c.kx.size());
+        TarrayD x(n + 1), y(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            x[i] = c.offset + c.kx[size_t(i - 1)] / c.step;
+            y[i] = c.offset + c.ky[size_t(i - 1)] / c.step;
+        }
+        const LinPair p = oneregress(x, y, n, options(LinMethod::OLS));
+        ASSERT_TRUE(p.fitted) << c.offset;
+        EXPECT_FALSE(p.exact) << c.offset;
+        EXPECT_NEAR(p.r, c.r, 1e-12) << c.offset;
+        EXPECT_NEAR(p.slope, c.slope, 1e-12) << c.offset;
+        // betai is good to about 1e-8.
+        EXPECT_NEAR(p.p, c.p, 1e-8) << c.offset;
+        EXPECT_NEAR(p.pSlope, c.p, 1e-8) << c.offset;
+    }
+}
+
 TEST(Bivariate, PraisWinstenStopsWhereRhoReachesOne)
 {
     setrandomseed(-2);
@@ -742,19 +801,27 @@ TEST(CompareSlopes, FreeOfOffsetAndUnitAndUndefinedForExactLines)
 }
 
 // Two eclipsing stars of one period 5000 days apart: the slopes of their
-// lines, 0.845322203 and 0.845318654, differ by their scatter. Reference: R
-// 4.2.2, anova(lm(y ~ x + g), lm(y ~ x * g)) on the values less 2455000: F
-// 0.420824957856, p 0.520642703038. The separate fits less the common one
-// cancelled to rounding.
+// lines, 0.845322203 and 0.845318654, differ by their scatter. Reference:
+// the F test of anova(lm(y ~ x + g), lm(y ~ x * g)) in Python fractions on
+// the times as written (5 decimals), as they are and less 2455000: F
+// 0.420826576859, p 0.520641905564 (scipy.stats.f.sf). R on the doubles less
+// 2455000, which miss the decimals by 1e-10, gives F 0.420825. The separate
+// fits less the common one cancelled to rounding.
 TEST(CompareSlopes, NearlyExactLinesFarFromZero)
 {
     setrandomseed(-2);
     const LinOptions ols = options(LinMethod::OLS);
+    const auto written = [](const std::array<double, 20> &times, double offset) {
+        TarrayD y = minima(times, offset, 1);
+        for (double &v : y)
+            v = std::round(v * 1e5) / 1e5;
+        return y;
+    };
     for (const double offset : {0.0, -2455000.0}) {
-        const std::vector<LinPair> pairs{oneregress(cycles(0), minima(farfromzero::minima, offset, 1), 20, ols),
-                                         oneregress(cycles(6000), minima(farfromzero::laterminima, offset, 1), 20, ols)};
+        const std::vector<LinPair> pairs{oneregress(cycles(0), written(farfromzero::minima, offset), 20, ols),
+                                         oneregress(cycles(6000), written(farfromzero::laterminima, offset), 20, ols)};
         EXPECT_EQ(compareslopes(pairs, {"a", "b"}, ols),
-                  QStringLiteral("<b><i>F</i></sup>:</b> 0.42082<br><b>p(same slope):</b> 0.52064<br>"))
+                  QStringLiteral("<b><i>F</i></sup>:</b> 0.42083<br><b>p(same slope):</b> 0.52064<br>"))
             << offset;
     }
 }

@@ -1,7 +1,9 @@
 // One-way ANOSIM: the statistic against vegan's anosim, the permutation
 // engine against a serial loop, the shuffles against a hand run of the
 // generator, and the pairwise corrections.
+#include "../numlib/tiedtenths.h"
 #include "grouptable.h"
+#include "mixedsteps.h"
 #include "multivariate/anosim.h"
 #include "multivariate/permutationentry.h"
 #include "numlib/distances.h"
@@ -96,6 +98,65 @@ TEST(Anosim, DistancesEqualButForRoundingTieInEveryUnit)
     for (size_t k = 1; k < ps.size(); ++k)
         EXPECT_EQ(ps[k], ps[0]) << k;
     EXPECT_NEAR(ps[0], 0.6, 4 * std::sqrt(0.24 / 9999));
+}
+
+// Sevenths in one column beside -7.3e8 and steps of pi in the other beside
+// 3.3e9 (mixedsteps.h): every set's R is that of the whole numbers, and the
+// p of a seed that of the set as it is, within four standard errors of the
+// exact p of its 70 labellings. Distances whose whole numbers tie must tie
+// when each value carries its own rounding.
+TEST(Anosim, ColumnsOnDifferentStepsKeepTheirTies)
+{
+    for (int s = 0; s < mixedsteps::sets; ++s) {
+        const mixedsteps::Oracle &e = mixedsteps::oracle[s];
+        double p[2];
+        for (const bool far : {false, true}) {
+            OnewayAnosimInput in;
+            in.d = distancerows(mixedsteps::rows(s, far));
+            in.groups = mixedsteps::groups;
+            in.ng = 2;
+            in.permutations = 1999;
+            setrandomseed(-2);
+            const OnewayAnosim r = onewayanosim(in);
+            ASSERT_EQ(r.outcome, AnosimOutcome::done);
+            EXPECT_NEAR(r.stat.R, e.R, 1e-12) << "set " << s << " far " << far;
+            p[far] = r.p;
+        }
+        EXPECT_EQ(p[1], p[0]) << "set " << s;
+        EXPECT_NEAR(p[0], e.pR, tiedtenths::montecarloband(e.pR, 1999) + 1e-12) << "set " << s;
+    }
+}
+
+// Eighths of two variables spread over 150 units beside 1e15, where the
+// doubles hold each exactly (their spacing there is 1/8): R is that of the
+// eighths themselves, 0.0411523 (scipy.stats.rankdata of the whole-number
+// squared distances, two of them equal), and the p of a seed that of the
+// eighths near zero, within four standard errors of the exact 582/1680
+// (enumeration of the labellings, Python fractions). Distances of the
+// values as stored had all been taken for rounding: R 0, p 1.
+TEST(Anosim, EighthsBeside1e15AreTheirOwn)
+{
+    const int k[9][2] = {{576, 681}, {13, 179},  {643, 575}, {704, 355},  {199, 617},
+                         {245, 662}, {431, 780}, {627, 122}, {1206, 1077}};
+    const double exact = 582.0 / 1680;
+    double p[2];
+    for (const double offset : {0.0, 1e15}) {
+        std::vector<std::vector<double>> rows;
+        for (const auto &row : k)
+            rows.push_back({offset + row[0] / 8.0, offset + row[1] / 8.0});
+        OnewayAnosimInput in;
+        in.d = distancerows(rows);
+        in.groups = {1, 2, 3, 1, 2, 3, 1, 2, 3};
+        in.ng = 3;
+        in.permutations = 1999;
+        setrandomseed(-2);
+        const OnewayAnosim r = onewayanosim(in);
+        ASSERT_EQ(r.outcome, AnosimOutcome::done);
+        EXPECT_NEAR(r.stat.R, 0.0411522633744856, 1e-12) << offset;
+        p[offset > 0] = r.p;
+    }
+    EXPECT_EQ(p[1], p[0]);
+    EXPECT_NEAR(p[0], exact, tiedtenths::montecarloband(exact, 1999));
 }
 
 // Each pair on its own rows' matrix: anosim(dist(x[g %in% c(i, j), ]), ...).

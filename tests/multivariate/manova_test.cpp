@@ -176,6 +176,24 @@ TEST(Manova, SingularWithinGroupsIsRefused)
             EXPECT_TRUE(std::isnan(pairs.p[i][j])) << i << j;
 }
 
+// Three groups of five rows of whole numbers of 1/1024 beside 2^40, where
+// the doubles hold each exactly: Wilks' lambda is that of the values
+// themselves, det W / det T = 0.702488 (numpy and Python fractions on
+// v / 1024), as near zero.
+TEST(Manova, BinaryStepsBeside2To40AreTheirOwn)
+{
+    const int v[15][2] = {{-36, 36}, {-56, -37}, {-24, 45}, {-27, 36}, {40, -9},   {2, 34},    {-33, 5}, {-49, -30},
+                          {12, -7},  {31, -33},  {33, -49}, {-33, -41}, {-22, 16}, {-23, -52}, {13, -12}};
+    for (const double offset : {0.0, 0x1p40}) {
+        std::vector<std::vector<double>> rows;
+        for (const auto &row : v)
+            rows.push_back({offset + row[0] / 1024.0, offset + row[1] / 1024.0});
+        const ManovaFit fit = manovafit(grouptable(rows, {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3}));
+        ASSERT_TRUE(fit.refusal.isEmpty()) << offset << " " << fit.refusal.toStdString();
+        EXPECT_NEAR(manovatests(fit, 0).lambda, 0.7024877802541002, 1e-12) << offset;
+    }
+}
+
 // Small groups are untested.
 TEST(Manova, UntestedPairs)
 {

@@ -293,6 +293,35 @@ TEST(Mantel, SixtyFourthsBeside1e13GiveTheExactP)
     }
 }
 
+
+// Two blocks of whole numbers of 1/1024 beside 2^40, where the doubles hold
+// each exactly: R is that of the values themselves, -0.118404 (numpy:
+// scipy.stats.pearsonr of scipy.spatial.distance.pdist of v / 1024), and the
+// p of a seed that of the same values near zero.
+TEST(Mantel, BinaryStepsBeside2To40AreTheirOwn)
+{
+    const int first[8][2] = {{0, 11}, {1, 10}, {12, 0}, {11, 5}, {11, 2}, {7, 2}, {10, 0}, {11, 10}};
+    const int second[8][2] = {{8, 11}, {6, 1}, {7, 15}, {9, 13}, {14, 2}, {5, 11}, {15, 5}, {13, 1}};
+    const auto placed = [](const int (&v)[8][2], double offset) {
+        std::vector<std::vector<double>> rows;
+        for (const auto &row : v)
+            rows.push_back({offset + row[0] / 1024.0, offset + row[1] / 1024.0});
+        return distancerows(rows);
+    };
+    double p[2];
+    for (const double offset : {0.0, 0x1p40}) {
+        MantelInput in;
+        in.blocks = {placed(first, offset), placed(second, offset)};
+        in.permutations = 999;
+        setrandomseed(-2);
+        const MantelResult r = manteltest(in);
+        ASSERT_EQ(r.outcome, MantelOutcome::done);
+        EXPECT_NEAR(r.R, -0.11840379503291931, 1e-12) << offset;
+        p[offset > 0] = r.p;
+    }
+    EXPECT_EQ(p[1], p[0]);
+}
+
 } // namespace mantel
 
 } // namespace mantel_test

@@ -3,6 +3,7 @@
 // the block-parallel count against a serial loop.
 #include "../numlib/tiedtenths.h"
 #include "grouptable.h"
+#include "mixedsteps.h"
 #include "multivariate/permanova.h"
 #include "numlib/random.h"
 
@@ -78,6 +79,63 @@ TEST(Permanova, TiesCountAtAnOffsetAndInAnyUnit)
         ASSERT_EQ(outcome, PermanovaOutcome::done);
         EXPECT_NEAR(pairs.tests.p[2][1], exact, band);
     }
+}
+
+// Sevenths in one column beside -7.3e8 and steps of pi in the other beside
+// 3.3e9 (mixedsteps.h): every set's F is that of the whole numbers (beside
+// the offsets within what the values' rounding, up to 2.4e-7, leaves in
+// it), and the p of a seed that of the set as it is, within four standard
+// errors of the exact p of its 70 labellings: Fs equal in the data tie
+// within what that rounding moves them by.
+TEST(Permanova, ColumnsOnDifferentStepsKeepTheirTies)
+{
+    for (int s = 0; s < mixedsteps::sets; ++s) {
+        const mixedsteps::Oracle &e = mixedsteps::oracle[s];
+        double p[2];
+        for (const bool far : {false, true}) {
+            PermanovaInput in;
+            in.d = distancerows(mixedsteps::rows(s, far));
+            in.groups = mixedsteps::groups;
+            in.ng = 2;
+            in.permutations = 1999;
+            setrandomseed(-2);
+            const OnewayPermanova r = onewaypermanova(in);
+            ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+            EXPECT_NEAR(r.F, e.F, (far ? 1e-5 : 1e-12) * (1 + e.F)) << "set " << s << " far " << far;
+            p[far] = r.p;
+        }
+        EXPECT_EQ(p[1], p[0]) << "set " << s;
+        EXPECT_NEAR(p[0], e.pF, tiedtenths::montecarloband(e.pF, 1999) + 1e-12) << "set " << s;
+    }
+}
+
+// Whole numbers of 1/1024 beside 2^40, where the doubles hold each exactly:
+// the sums and F are those of the values themselves (numpy on v / 1024:
+// scipy.spatial.distance.pdist, total sum 0.0233163, within 0.0113538, F
+// 3.16082), and the p of a seed that of the same values near zero.
+TEST(Permanova, BinaryStepsBeside2To40AreTheirOwn)
+{
+    const int v[9][2] = {{21, 15}, {-35, -30}, {-36, -53}, {25, 38}, {60, 39},
+                         {-2, 57}, {-44, 4},   {-51, -22}, {35, -31}};
+    double p[2];
+    for (const double offset : {0.0, 0x1p40}) {
+        std::vector<std::vector<double>> rows;
+        for (const auto &row : v)
+            rows.push_back({offset + row[0] / 1024.0, offset + row[1] / 1024.0});
+        PermanovaInput in;
+        in.d = distancerows(rows);
+        in.groups = {1, 1, 1, 2, 2, 2, 3, 3, 3};
+        in.ng = 3;
+        in.permutations = 999;
+        setrandomseed(-2);
+        const OnewayPermanova r = onewaypermanova(in);
+        ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+        EXPECT_NEAR(r.sums.sst, 0.023316277398003474, 1e-15) << offset;
+        EXPECT_NEAR(r.sums.ssw, 0.011353810628255207, 1e-15) << offset;
+        EXPECT_NEAR(r.F, 3.1608242804345403, 1e-12) << offset;
+        p[offset > 0] = r.p;
+    }
+    EXPECT_EQ(p[1], p[0]);
 }
 
 // R: adonis2(dist(x) ~ g) and adonis2(vegdist(x, "bray") ~ g): SS total 175,

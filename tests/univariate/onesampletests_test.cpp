@@ -66,6 +66,40 @@ TEST(OnesampleT, MeanFarFromZeroAndItsIntervalReadApart)
         << text.toStdString();
 }
 
+// Values written to a tenth beside 1e13 and to a hundredth beside 3.3e9, and
+// the given mean typed alike: t and p are those of the decimals as written,
+// scipy.stats.ttest_1samp of the texts less the offset in Python's decimal
+// (t -2.03327, p 0.0668742; t 0.135451, p 0.894184). The doubles hold
+// each value only to 1e-3 and 2.4e-7, which had moved p by 1e-3.
+TEST(OnesampleT, DecimalsFarFromZeroAsWritten)
+{
+    const struct {
+        std::vector<const char *> values;
+        const char *mean;
+        double t, p;
+    } cases[] = {
+        {{"10000000000003.5", "10000000000003.7", "10000000000002.1", "10000000000001.1", "10000000000000.7",
+          "10000000000002.0", "10000000000000.8", "10000000000000.3", "10000000000002.2", "10000000000002.2",
+          "10000000000002.7", "10000000000000.9"},
+         "10000000000002.5", -2.0332666971707316, 0.06687420047117507},
+        {{"3300000004.81", "3300000001.20", "3300000002.47", "3300000002.18", "3300000003.00", "3300000000.32",
+          "3300000001.50", "3300000001.10", "3300000000.71", "3300000000.99", "3300000001.39", "3300000001.66",
+          "3300000000.91", "3300000002.51", "3300000001.34"},
+         "3300000001.7", 0.13545094717129816, 0.8941836029034718},
+    };
+    for (const auto &c : cases) {
+        TarrayD x(c.values.size() + 1);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            ASSERT_TRUE(numfmt::parse(QString::fromLatin1(c.values[i]), x[i + 1]));
+        double mean;
+        ASSERT_TRUE(numfmt::parse(QString::fromLatin1(c.mean), mean));
+        MeanTest r;
+        ASSERT_TRUE(onesamplettest(x, mean, r));
+        EXPECT_NEAR(r.t, c.t, 1e-10 * std::fabs(c.t)) << c.mean;
+        EXPECT_NEAR(r.p, c.p, 2e-9) << c.mean; // betai is good to about 1e-9
+    }
+}
+
 TEST(OnesampleWilcoxon, AgainstR)
 {
     SignedRankTest r;
