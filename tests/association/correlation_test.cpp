@@ -388,6 +388,40 @@ TEST(Correlation, ThirdsWrittenFarFromZeroGiveTheRAndPOfTheirGrid)
     }
 }
 
+// x in tenths (1 to 6 three times, 2.1 and 3.1) and y in hundredths (20
+// normals), both as a table holds the texts, near 0 and beside 3.3e9,
+// -7.3e8 and 1e13 ("10000000000002.1", which the doubles hold to 0.002):
+// each value is the decimal it was written as, 2.1 no 2, so r, rs, tau and
+// their p are those of the decimals: scipy.stats pearsonr, spearmanr and
+// kendalltau(method = "asymptotic") give 0.3710940091551468 (p
+// 0.10721170186121234), 0.2928801212842395 (p 0.21014589170093145) and
+// 0.23233159099927544 (p 0.16798185783203468). Beside 1e13 the texts were
+// taken for whole numbers (r 0.36957, rs 0.29271, tau 0.22523).
+TEST(Correlation, FifteenDigitTextsAreTheDecimalsWritten)
+{
+    const long long x[] = {10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 21, 31};
+    const long long y[] = {187, 635, 514, 415, 426, 584, 667, 417, 433, -20,
+                           633, 962, 497, 204, 316, 394, 625, 619, 382, 591};
+    const struct {
+        CorrStatistic statistic;
+        double r, p, ptolerance; // the incomplete beta to 1e-7 of p, erfcc to 1.2e-7
+    } expected[] = {{CorrStatistic::Pearson, 0.3710940091551468, 0.10721170186121234, 1e-8},
+                    {CorrStatistic::SpearmanRs, 0.2928801212842395, 0.21014589170093145, 1e-8},
+                    {CorrStatistic::Kendall, 0.23233159099927544, 0.16798185783203468, 3e-8}};
+    for (const long long offset : {0LL, 3300000000LL, -730000000LL, 10000000000000LL}) {
+        TarrayDD data(21, 3);
+        for (int k = 1; k <= 20; ++k) {
+            data[k][1] = tiedtenths::writtendecimal(offset, x[k - 1], 1);
+            data[k][2] = tiedtenths::writtendecimal(offset, y[k - 1], 2);
+        }
+        for (const auto &e : expected) {
+            const CorrelationMatrices m = run(data, e.statistic);
+            EXPECT_NEAR(m.rvals[2][1], e.r, 1e-12) << offset << " " << int(e.statistic);
+            EXPECT_NEAR(m.pvals[2][1], e.p, e.ptolerance) << offset << " " << int(e.statistic);
+        }
+    }
+}
+
 // Mid-ranks by counting: the values below plus half the ties, plus one half.
 TarrayD countedranks(const TarrayD &v, int n)
 {

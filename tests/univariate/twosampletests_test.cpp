@@ -320,6 +320,35 @@ TEST(TwoSampleTests, ExactPOfValuesWrittenTo15Digits)
     }
 }
 
+// Ten and ten values 10 + k step, whole numbers k of twelfths, sevenths and
+// tenths of pi in turn, near 0 and beside 1e9, as doubles and written as R's
+// format(digits = 17) and Python's repr write them (1000000011.8333333), to
+// 18 digits and to 15. Texts of 17 and 18 digits say more than the doubles
+// hold: each value is the double it reads to, within its rounding of 10 +
+// k step, and the exact p is that of the 184756 splits over exact fractions
+// (multiples of pi apart, Python itertools), 131036/184756. Texts of 15
+// digits are decimals the doubles hold (1000000011.83333, 11.8333333333333),
+// and the p of the decimals written, enumerated alike, is the same. Beside
+// 1e9 the 17-digit texts lost ties (0.709022).
+TEST(TwoSampleTests, ExactPOfSixteenAndSeventeenDigitTexts)
+{
+    const int a[] = {22, 21, 23, 30, 11, 2, 7, 6, 11, 25}, b[] = {28, 8, 18, 10, 13, 19, 10, 26, 19, 6};
+    const double steps[] = {1.0 / 12, 1.0 / 7, M_PI / 10};
+    for (const double offset : {0.0, 1e9})
+        for (const int digits : {0, 15, 17, 18}) {
+            SCOPED_TRACE(testing::Message() << "beside " << offset << ", " << digits << " digits");
+            const auto written = [&](double x) {
+                return digits == 0 ? offset + x : tiedtenths::writtento(offset + x, digits);
+            };
+            TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+            for (int i = 0; i < 10; ++i) {
+                s.x1.push_back(written(10 + a[i] * steps[i % 3]));
+                s.x2.push_back(written(10 + b[i] * steps[(i + 1) % 3]));
+            }
+            EXPECT_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), 131036.0 / 184756);
+        }
+}
+
 // Tied tenths (0 to 0.5, samples of seven and eight) beside 3.3e9, where
 // each carries up to 2.4e-7 of rounding: every set's exact p of the
 // variance ratio is that of the set itself. Judged within moved values' F,
@@ -695,6 +724,34 @@ TEST(EppsSingleton, ThirdsWrittenFarFromZeroGiveTheTestOfTheirGrid)
         expectShown(value(e, "W2 :"), 0.9354964049837645);
         expectShown(value(e, "W2 :", 3), 0.9194139606529174);
     }
+}
+
+// Twelve and twelve whole numbers of sevenths (tiedtenths::seventhsets) written to 2 decimals (0.14,
+// 0.29, ..., 3.00), near 0 and beside 1e13 ("10000000000000.14"): the
+// values are the hundredths written, and W2 and p are scipy's
+// epps_singleton_2samp of the hundredths with t scaled to 0.4/s and 0.8/s
+// (s half the distance between the quartiles, each the mean of the two
+// middle values of its quarter of the pooled sample).
+TEST(EppsSingleton, SeventhsToTwoDecimalsFarFromZeroAreTheHundredthsWritten)
+{
+    const struct {
+        double W2, p;
+    } sets[] = {{4.265208780088677, 0.3713019529771099},
+                {5.686854046553044, 0.22378654608674442},
+                {0.8333016068720933, 0.9339285834381388},
+                {3.2813354942976463, 0.5118949107521129}};
+    for (int set = 0; set < 4; ++set)
+        for (const long long offset : {0LL, 10000000000000LL}) {
+            SCOPED_TRACE(testing::Message() << "set " << set << " beside " << offset);
+            TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+            for (int k = 0; k < 12; ++k) {
+                s.x1.push_back(tiedtenths::writtenseventh(offset, set, 0, k));
+                s.x2.push_back(tiedtenths::writtenseventh(offset, set, 1, k));
+            }
+            const QString e = eppstest(s);
+            expectShown(value(e, "W2 :"), sets[set].W2);
+            expectShown(value(e, "W2 :", 3), sets[set].p);
+        }
 }
 
 TEST(CoefficientOfVariation, ByHand)
