@@ -3,9 +3,11 @@
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
+#include "numlib/distranks.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -19,10 +21,13 @@ bool squareddistances(DistanceData d, SquaredTriangle &t)
     t.d2.clear();
     t.d2.reserve(size_t(d.n) * (d.n - 1) / 2);
     t.total = 0;
+    const double rounding = distancerounding(d.index, d.data, dist, d.n, d.ncols);
+    t.carried = 0;
     for (int i = 2; i <= d.n; ++i)
         for (int j = 1; j < i; ++j) {
             t.d2.push_back(dist[i][j] * dist[i][j]);
             t.total += t.d2.back();
+            t.carried += rounding * (2 * std::fabs(dist[i][j]) + rounding);
         }
     return true;
 }
@@ -37,7 +42,7 @@ double pseudof(double numerator, double denominator)
     return numerator / denominator;
 }
 
-bool freaches(double permuted, double observed, double scale)
+bool freaches(double permuted, double observed, double scale, double carried)
 {
     if (std::isnan(permuted) || std::isnan(observed))
         return false;
@@ -45,7 +50,7 @@ bool freaches(double permuted, double observed, double scale)
         return true;
     if (std::isinf(observed))
         return observed < 0;
-    return reachesobserved(permuted, observed, scale);
+    return reachesobserved(permuted, observed, scale, carried);
 }
 
 bool countreaching(std::vector<int> labels, int permutations,
@@ -186,21 +191,43 @@ void setfpair(FPairs &pairs, int i, int j, double F, double p)
 
 namespace {
 
-// The count of one labelling's test, F compared within scale: p, or NaN
-// for an undefined F. false when cancelled.
+// The most by which the rounding the values carry moves F of the sums s:
+// each sum of squared distances by at most what it moves them all (the
+// within and error sums by that over the smallest group), the denominator's
+// sum, and with it F, in proportion.
+double carriedF(const SquaredTriangle &t, const PermanovaSums &s, const PermanovaDesign &design, double F)
+{
+    if (t.carried == 0 || !std::isfinite(F))
+        return 0;
+    const double largest = *std::max_element(design.invn.begin(), design.invn.end());
+    const double moved = t.carried * std::max(largest, 1.0 / t.n), within = design.subjects > 0 ? s.error() : s.ssw;
+    const double scale = design.subjects > 0 ? (design.groups - 1) * (design.subjects - 1.0) : t.n - design.groups;
+    return 2 * moved * (scale / (design.groups - 1) + std::fabs(F)) / within;
+}
+
+// The count of one labelling's test, F compared within scale and the
+// rounding the values carry into F: p, or NaN for an undefined F. false
+// when cancelled.
 bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, const PermanovaDesign &design,
-                    double F, double scale, int permutations,
+                    const PermanovaSums &sums, double scale, int permutations,
                     const std::function<void(std::vector<int> &)> &shuffle,
                     const std::function<void(int64_t)> &progress, double &p)
 {
+    const double F = permanovaF(sums, design, t.n);
     if (std::isnan(F)) {
         p = NaN;
         return true;
     }
+    const double own = carriedF(t, sums, design, F);
     int64_t count = 0;
-    const bool complete = countreaching(
-        labels, permutations, shuffle, [&](const int *g) { return permanovaF(dostat(t, g, design), design, t.n); }, F,
-        scale, double(t.d2.size()), progress, count);
+    const bool complete = countrounds(
+        labels, permutations, shuffle,
+        [&](const int *g) {
+            const PermanovaSums s = dostat(t, g, design);
+            const double permuted = permanovaF(s, design, t.n);
+            return freaches(permuted, F, scale, own + carriedF(t, s, design, permuted));
+        },
+        double(t.d2.size()), progress, count);
     p = permutationp(count, permutations);
     return complete;
 }
@@ -231,7 +258,7 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
             fisheryates(g, 2);
     };
     const bool complete = permanovacount(
-        t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
+        t, in.groups, design, r.sums, permanovaFscale(r.sums, design, t.n), P, shuffle,
         [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); }, r.p);
     r.outcome = complete ? PermanovaOutcome::done : PermanovaOutcome::cancelled;
     return r;
@@ -271,7 +298,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
             };
             double p = NaN;
             const double scale = permanovaFscale(sums, design, t.n);
-            const bool complete = permanovacount(t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
+            const bool complete = permanovacount(t, labels, design, sums, scale, P, shuffle, [&](int64_t done) {
                 platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
             }, p);
             if (!complete) {

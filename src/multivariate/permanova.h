@@ -24,6 +24,9 @@ struct SquaredTriangle {
     int n = 0;
     std::vector<double> d2;
     double total = 0; // the sum of every entry
+    // The most by which the rounding the values carry (distancerounding)
+    // moves the entries, summed: it bounds what it moves any sum of them.
+    double carried = 0;
     // The entries [i][1..i-1] of row i.
     const double *row(int i) const { return d2.data() + size_t(i - 1) * (i - 2) / 2; }
 };
@@ -37,7 +40,9 @@ double pseudof(double numerator, double denominator);
 // rounding of it counts (reachesobserved with the given scale: the F that the
 // whole total sum of squares would give over the observed denominator, so
 // that an observed F of 0 ties with permuted ones that are rounding noise).
-bool freaches(double permuted, double observed, double scale = 0);
+// carried: the most by which the rounding the values carry moves the two
+// F together.
+bool freaches(double permuted, double observed, double scale = 0, double carried = 0);
 
 // The count of the rounds of shuffle, started from labels, whose statistic
 // reaches observed (freaches with scale); progress(done) after each block of

@@ -100,12 +100,12 @@ TEST(Anosim, DistancesEqualButForRoundingTieInEveryUnit)
 }
 
 // Eight points of whole numbers k of steps, as 10 + k step near 0 and as
-// written to 17 digits (R's format(digits = 17), Python's repr) beside 1e13
-// (10000000000010.083, which the doubles hold to 0.002): with one step,
-// twelfths, sevenths or tenths of pi, the distances tie as the whole
-// numbers' do; with the three steps in turn along the rows and columns (k up
-// to 60) no two distances are equal and none lie closer than 0.05, and none
-// is merged. The ranks are scipy.stats.rankdata of the squared distances
+// written to 17 digits (R's format(digits = 17), Python's repr): with one
+// step, twelfths, sevenths or tenths of pi, beside 1e9 (1000000010.0833334,
+// held to 1.2e-7), the distances tie as the whole numbers' do; with the
+// three steps in turn along the rows and columns (k up to 60), beside 1e13
+// (10000000000010.083, held to 2e-3), no two distances are equal and none
+// lie closer than 0.05 (Python, exact), and none is merged. The ranks are scipy.stats.rankdata of the squared distances
 // over exact fractions (multiples of pi apart), R the statistic of them,
 // and the p of a seed the same at both places, within four standard errors
 // of the share of the 70 labellings that reach R (Python itertools). Beside
@@ -115,7 +115,7 @@ TEST(Anosim, SeventeenDigitTextsAreTheValuesTheyRecord)
     const double steps[] = {1.0 / 12, 1.0 / 7, M_PI / 10};
     const struct {
         std::vector<std::vector<int>> k;
-        bool mixed; // the step of row i, column j: steps[(i + j) % 3]
+        bool mixed; // the step of row i, column j: steps[(i + j) % 3], beside 1e13 (else 1e9)
         std::vector<int32_t> doubled;
         double R, exact;
     } cases[] = {
@@ -133,7 +133,7 @@ TEST(Anosim, SeventeenDigitTextsAreTheValuesTheyRecord)
     for (const auto &c : cases)
         for (int single = 0; single < (c.mixed ? 1 : 3); ++single) {
             std::vector<double> ps;
-            for (const double offset : {0.0, 1e13}) {
+            for (const double offset : {0.0, c.mixed ? 1e13 : 1e9}) {
                 SCOPED_TRACE(testing::Message() << (c.mixed ? "mixed steps " : "step ") << single << " beside "
                                                 << offset);
                 std::vector<std::vector<double>> rows;

@@ -67,9 +67,12 @@ inline double writtenseventh(long long offset, int set, int pair, int k)
 // first), beside 3.3e9, -7.3e8 and 1e13 (15 digits for tenths, 16 for
 // hundredths) and scaled by 0.3048 (the exact decimals); and values 10 +
 // k step of a step no power of ten holds, as doubles (the first) and
-// written to 17 digits beside 3.3e9 and -7.3e8 (held to 5e-7: beside 1e13,
-// held to 2e-3, distances of two such columns the data tell apart lie
-// closer than that).
+// written to 17 digits beside 1e9 and -7.3e8, whose doubles hold them to
+// 1.2e-7 and mostly read back as 17 digits. (Beside 3.3e9 a double holds a
+// value to 4.8e-7 and often reads back as 16 digits: sevenths written to 17
+// digits there are read as the 6 decimals of their doubles. Beside 1e13,
+// held to 2e-3, figures of such steps the data tell apart lie closer than
+// that.)
 struct Twin {
     const char *name;
     std::vector<double> values;
@@ -88,11 +91,11 @@ inline std::vector<Twin> decimaltwins(const std::vector<long long> &units, int p
 }
 inline std::vector<Twin> seventeendigittwins(const std::vector<long long> &k, double step)
 {
-    std::vector<Twin> twins = {{"as stored", {}}, {"+3.3e9, 17 digits", {}}, {"-7.3e8, 17 digits", {}}};
+    std::vector<Twin> twins = {{"as stored", {}}, {"+1e9, 17 digits", {}}, {"-7.3e8, 17 digits", {}}};
     for (const long long m : k) {
         const double v = 10 + double(m) * step;
         twins[0].values.push_back(v);
-        twins[1].values.push_back(writtento(3.3e9 + v, 17));
+        twins[1].values.push_back(writtento(1e9 + v, 17));
         twins[2].values.push_back(writtento(-7.3e8 + v, 17));
     }
     return twins;

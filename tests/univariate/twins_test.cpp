@@ -121,10 +121,12 @@ TEST(Twins, PairedTests)
             expectTwinsAlike(twins, design, [exact](const std::vector<double> &v) {
                 const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), vec(v.begin(), v.begin() + 10),
                                       vec(v.begin() + 10, v.end())};
-                const QString t = pairedttest(s), w = wilcoxontest(s.nonzerodifferences());
+                TarrayD rounding;
+                const TarrayD d = s.nonzerodifferences(&rounding);
+                const QString t = pairedttest(s), w = wilcoxontest(d, rounding);
                 expectShown(markuprows::value(t, "Exact:", 2), exact);
-                return QStringList{row(t, "Exact:").join(' '), row(signtest(s.nonzerodifferences()), "r :").join(' '),
-                                   row(w, "W :").join(' '), row(w, "Exact:").join(' ')};
+                return QStringList{row(t, "Exact:").join(' '), row(signtest(d), "r :").join(' '), row(w, "W :").join(' '),
+                                   row(w, "Exact:").join(' ')};
             });
         }
 }
