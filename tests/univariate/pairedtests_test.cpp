@@ -294,6 +294,69 @@ TEST(Wilcoxon, PairsOfThirdsWrittenTo15DigitsAreTheDecimalsWritten)
     }
 }
 
+// Twelve pairs of whole numbers of sevenths (tiedtenths::seventhsets) written to 2 decimals (0.14,
+// 0.29, ..., 3.00), near 0 and beside 1e13 ("10000000000000.14", which the
+// doubles hold to 0.002): the values are the hundredths written, so the
+// tests are those of the hundredths: scipy.stats ttest_rel and binomtest,
+// and enumerations of the 2^12 sign patterns of the differences and of the
+// 2^n of their mid-ranks over exact fractions (Python itertools). Beside
+// 1e13 a step of a 107th was fitted to the readings and moved them.
+TEST(PairedTests, SeventhsToTwoDecimalsFarFromZeroAreTheHundredthsWritten)
+{
+    const struct {
+        double t, pt, exact;
+        int r;
+        double psign, W, wexact;
+    } sets[] = {
+        {-1.303638385555452, 0.2189800864042019, 960.0 / 4096, 8, 0.3876953125, 52.5, 1276.0 / 4096},
+        {1.3750503133674974, 0.1964746614937675, 832.0 / 4096, 8, 0.3876953125, 55.5, 858.0 / 4096},
+        {0.3610117605769631, 0.7249283135049153, 3006.0 / 4096, 6, 1.0, 42.0, 3482.0 / 4096},
+        {0.3727822631860807, 0.7163937520419265, 2872.0 / 4096, 6, 1.0, 36.5, 1598.0 / 2048},
+    };
+    for (int set = 0; set < 4; ++set)
+        for (const long long offset : {0LL, 10000000000000LL}) {
+            SCOPED_TRACE(testing::Message() << "set " << set << " beside " << offset);
+            const auto &c = sets[set];
+            PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
+            for (int k = 0; k < 12; ++k) {
+                s.x1.push_back(tiedtenths::writtenseventh(offset, set, 0, k));
+                s.x2.push_back(tiedtenths::writtenseventh(offset, set, 1, k));
+            }
+            const QString t = pairedttest(s), sign = signtest(s.nonzerodifferences()),
+                          w = wilcoxontest(s.nonzerodifferences());
+            expectShown(value(t, "t :"), c.t);
+            expectShown(value(t, "t :", 3), c.pt);
+            expectShown(value(t, "Exact:", 2), c.exact);
+            EXPECT_EQ(value(sign, "r :"), c.r);
+            expectShown(value(sign, "r :", 3), c.psign);
+            EXPECT_EQ(value(w, "W :"), c.W);
+            expectShown(value(w, "Exact:", 2), c.wexact);
+        }
+}
+
+// x in tenths (1 to 6 three times, 2.1 and 3.1) against y in hundredths
+// (20 normals), as texts beside 1e13 ("10000000000002.1"): the medians are
+// those of the decimals written, 3.05 and 4.65 (numpy.median), and the
+// means 3.41 and 4.7405, printed to the hundredth (about 4 digits of the
+// spread, 1.6 and 2.3); beside 1e13 2.1 and 3.1 were read as 2 and 3
+// (median 3.01).
+TEST(PairedT, MediansOfFifteenDigitTextsAreThoseWritten)
+{
+    const long long x[] = {10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 21, 31};
+    const long long y[] = {187, 635, 514, 415, 426, 584, 667, 417, 433, -20,
+                           633, 962, 497, 204, 316, 394, 625, 619, 382, 591};
+    PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
+    for (int k = 0; k < 20; ++k) {
+        s.x1.push_back(tiedtenths::writtendecimal(10000000000000LL, x[k], 1));
+        s.x2.push_back(tiedtenths::writtendecimal(10000000000000LL, y[k], 2));
+    }
+    const QString t = pairedttest(s);
+    EXPECT_EQ(markuprows::row(t, "Median:").value(1), "10000000000003.05");
+    EXPECT_EQ(markuprows::row(t, "Median:").value(3), "10000000000004.65");
+    EXPECT_EQ(markuprows::row(t, "Mean:").value(1), "10000000000003.41");
+    EXPECT_EQ(markuprows::row(t, "Mean:").value(3), "10000000000004.74");
+}
+
 TEST(PairedTests, ExactUpTo22Pairs)
 {
     setrandomseed(-1);
