@@ -220,9 +220,10 @@ void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p
     const Readings pool = readings(pooled(a, b));
     const int na = countOf(a), nb = countOf(pool.value) - na;
     const double rounding = variancerounding(pool.value, pool.rounding);
-    const double own = na >= 2 && nb >= 2 ? varianceratiocarried(rangeVariance(pool.value, 1, na), na,
-                                                                 rangeVariance(pool.value, na + 1, na + nb), nb, rounding)
-                                          : 0;
+    // The rounding carried into the observed ratio, from the samples' own variances.
+    const double ownA = na >= 2 ? rangeVariance(pool.value, 1, na) : 0;
+    const double ownB = nb >= 2 ? rangeVariance(pool.value, na + 1, na + nb) : 0;
+    const double own = ownA > 0 && ownB > 0 ? varianceratiocarried(ownA, na, ownB, nb, rounding) : 0;
     p = permutationP(pool.value, na, 2, nperm, [observed, rounding, own](const TarrayD &values, int n1, int n) {
         const double va = rangeVariance(values, 1, n1), vb = rangeVariance(values, n1 + 1, n);
         if (va == 0 || vb == 0)
