@@ -3,33 +3,41 @@
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
-#include "numlib/distranks.h"
 #include "numlib/random.h"
+#include "numlib/distranks.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+
+SquaredTriangle squaredtriangle(const TarrayDD &dist, int n)
+{
+    SquaredTriangle t;
+    t.n = n;
+    t.d2.reserve(size_t(n) * (n - 1) / 2);
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j) {
+            t.d2.push_back(dist[i][j] * dist[i][j]);
+            t.total += t.d2.back();
+        }
+    return t;
+}
 
 bool squareddistances(DistanceData d, SquaredTriangle &t)
 {
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
-    t.n = d.n;
-    t.d2.clear();
-    t.d2.reserve(size_t(d.n) * (d.n - 1) / 2);
-    t.total = 0;
-    const double rounding = distancerounding(d.index, d.data, dist, d.n, d.ncols);
-    t.carried = 0;
-    for (int i = 2; i <= d.n; ++i)
-        for (int j = 1; j < i; ++j) {
-            t.d2.push_back(dist[i][j] * dist[i][j]);
-            t.total += t.d2.back();
-            t.carried += rounding * (2 * std::fabs(dist[i][j]) + rounding);
-        }
+    t = squaredtriangle(dist, d.n);
     return true;
+}
+
+double carriedrounding(const DistanceData &d, const std::function<double(const SquaredTriangle &)> &figure)
+{
+    return carriedbydistances(d.index, d.data, d.n, d.ncols,
+                              [&](const TarrayDD &dist) { return figure(squaredtriangle(dist, d.n)); });
 }
 
 double pseudof(double numerator, double denominator)
@@ -55,12 +63,12 @@ bool freaches(double permuted, double observed, double scale, double carried)
 
 bool countreaching(std::vector<int> labels, int permutations,
                    const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
+                   const std::function<double(const int *)> &statistic, double observed, double scale, double carried, double cost,
                    const std::function<void(int64_t done)> &progress, int64_t &count)
 {
     return countrounds(
         std::move(labels), permutations, shuffle,
-        [&](const int *g) { return freaches(statistic(g), observed, scale); }, cost, progress, count);
+        [&](const int *g) { return freaches(statistic(g), observed, scale, carried); }, cost, progress, count);
 }
 
 void fisheryates(std::vector<int> &g, int lowest)
@@ -191,42 +199,25 @@ void setfpair(FPairs &pairs, int i, int j, double F, double p)
 
 namespace {
 
-// The most by which the rounding the values carry moves F of the sums s:
-// each sum of squared distances by at most what it moves them all (the
-// within and error sums by that over the smallest group), the denominator's
-// sum, and with it F, in proportion.
-double carriedF(const SquaredTriangle &t, const PermanovaSums &s, const PermanovaDesign &design, double F)
-{
-    if (t.carried == 0 || !std::isfinite(F))
-        return 0;
-    const double largest = *std::max_element(design.invn.begin(), design.invn.end());
-    const double moved = t.carried * std::max(largest, 1.0 / t.n), within = design.subjects > 0 ? s.error() : s.ssw;
-    const double scale = design.subjects > 0 ? (design.groups - 1) * (design.subjects - 1.0) : t.n - design.groups;
-    return 2 * moved * (scale / (design.groups - 1) + std::fabs(F)) / within;
-}
-
-// The count of one labelling's test, F compared within scale and the
-// rounding the values carry into F: p, or NaN for an undefined F. false
-// when cancelled.
-bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, const PermanovaDesign &design,
-                    const PermanovaSums &sums, double scale, int permutations,
+// The count of one labelling's test, F compared within scale: p, or NaN
+// for an undefined F. false when cancelled.
+bool permanovacount(const DistanceData &d, const SquaredTriangle &t, const std::vector<int> &labels,
+                    const PermanovaDesign &design, double F, double scale, int permutations,
                     const std::function<void(std::vector<int> &)> &shuffle,
                     const std::function<void(int64_t)> &progress, double &p)
 {
-    const double F = permanovaF(sums, design, t.n);
     if (std::isnan(F)) {
         p = NaN;
         return true;
     }
-    const double own = carriedF(t, sums, design, F);
     int64_t count = 0;
-    const bool complete = countrounds(
-        labels, permutations, shuffle,
-        [&](const int *g) {
-            const PermanovaSums s = dostat(t, g, design);
-            const double permuted = permanovaF(s, design, t.n);
-            return freaches(permuted, F, scale, own + carriedF(t, s, design, permuted));
-        },
+    const auto statistic = [&](const SquaredTriangle &s, const int *g) {
+        return permanovaF(dostat(s, g, design), design, s.n);
+    };
+    const double carried =
+        2 * carriedrounding(d, [&](const SquaredTriangle &s) { return statistic(s, labels.data()); });
+    const bool complete = countreaching(
+        labels, permutations, shuffle, [&](const int *g) { return statistic(t, g); }, F, scale, carried,
         double(t.d2.size()), progress, count);
     p = permutationp(count, permutations);
     return complete;
@@ -258,7 +249,7 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
             fisheryates(g, 2);
     };
     const bool complete = permanovacount(
-        t, in.groups, design, r.sums, permanovaFscale(r.sums, design, t.n), P, shuffle,
+        in.d, t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
         [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); }, r.p);
     r.outcome = complete ? PermanovaOutcome::done : PermanovaOutcome::cancelled;
     return r;
@@ -298,7 +289,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
             };
             double p = NaN;
             const double scale = permanovaFscale(sums, design, t.n);
-            const bool complete = permanovacount(t, labels, design, sums, scale, P, shuffle, [&](int64_t done) {
+            const bool complete = permanovacount(pair, t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
                 platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
             }, p);
             if (!complete) {
