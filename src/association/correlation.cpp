@@ -112,7 +112,8 @@ TarrayD centred(const TarrayD &v, int n, double &squares)
 
 } // namespace
 
-void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, double &r, double &p, double &pp)
+void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, double &r, double &p, double &pp,
+                double carriedx, double carriedy)
 {
     double sxx = 0, syy = 0, sxy = 0;
     TarrayD dx = centred(x, n, sxx), dy = centred(y, n, syy);
@@ -125,13 +126,22 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
     // The values are as recorded (computecorrelation), so that cross
     // products equal in the data are equal as measured at any offset; they
     // are compared within rounding of their largest, sqrt(sxx syy): an sxy
-    // of 0 in whole numbers is rounding noise in decimals.
+    // of 0 in whole numbers is rounding noise in decimals. Readings that
+    // carry rounding (carriedx, carriedy: summed over the rows) move any
+    // order's cross product by at most the largest deviation of the other
+    // column times it, the observed and a permuted one alike.
     const double observed = std::fabs(sxy), scale = std::sqrt(sxx) * std::sqrt(syy);
+    double largestx = 0, largesty = 0;
+    for (int k = 1; k <= n; ++k) {
+        largestx = std::max(largestx, std::fabs(dx[k]));
+        largesty = std::max(largesty, std::fabs(dy[k]));
+    }
+    const double carried = 2 * (largesty * carriedx + largestx * carriedy);
     pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
              double s = 0;
              for (int k = 1; k <= n; ++k)
                  s += dx[k] * order[k];
-             return reachesobserved(std::fabs(s), observed, scale);
+             return reachesobserved(std::fabs(s), observed, scale, carried);
          }).first);
 }
 
@@ -492,8 +502,18 @@ void partialroute(const TarrayDD &data, int M, int N, CorrelationMatrices &out)
 // ---- Pairwise routes ----
 
 bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, bool permutation,
-                   CorrelationMatrices &out, QString &message)
+                   CorrelationMatrices &out, QString &message, const TarrayDD *rounding = nullptr)
 {
+    // The rounding the readings of columns i and j carry, summed over their complete rows.
+    const auto carried = [&](int i, int j) {
+        std::pair<double, double> sums{0, 0};
+        for (int k = 1; rounding && k <= M; ++k)
+            if (!ismissing(data[k][i]) && !ismissing(data[k][j])) {
+                sums.first += (*rounding)[k][i];
+                sums.second += (*rounding)[k][j];
+            }
+        return sums;
+    };
     const bool rank = statistic == CorrStatistic::SpearmanD || statistic == CorrStatistic::SpearmanRs ||
                       statistic == CorrStatistic::Kendall;
     if (statistic == CorrStatistic::Phi && !allpositive(data, M, N)) {
@@ -528,9 +548,10 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
                 return false;
             }
             double v = missingcode, p = missingcode, pp = missingcode;
-            if (statistic == CorrStatistic::Pearson)
-                linearpair(x, y, n, permutation, v, p, pp);
-            else if (rank)
+            if (statistic == CorrStatistic::Pearson) {
+                const auto [carriedx, carriedy] = carried(i, j);
+                linearpair(x, y, n, permutation, v, p, pp, carriedx, carriedy);
+            } else if (rank)
                 rankpair(x, y, n, statistic, permutation, v, p, pp);
             else
                 phipair(x, y, n, v, p);
@@ -585,14 +606,15 @@ bool computecorrelation(const TarrayDD &data, int M, int N, CorrStatistic statis
     // The other statistics are free of each column's origin: they read the
     // columns as recorded, so that figures and ties equal in the data are
     // equal at any offset (thirds written beside 1e13 read as thirds).
-    const TarrayDD recorded = recordedcolumns(data, M, N);
+    TarrayDD rounding;
+    const TarrayDD recorded = recordedcolumns(data, M, N, nullptr, &rounding);
     if (platform::BackgroundTask::cancelled())
         return false;
     if (statistic == CorrStatistic::Partial) {
         partialroute(recorded, M, N, out);
         return true;
     }
-    return pairwiseroute(recorded, M, N, statistic, permutation, out, message);
+    return pairwiseroute(recorded, M, N, statistic, permutation, out, message, &rounding);
 }
 
 double bonferronip(double p, int N)

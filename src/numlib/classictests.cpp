@@ -155,16 +155,6 @@ double splitdifference(const TarrayD &pool, int na, int n)
     return std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
 }
 
-// The variance ratio (larger over smaller) of pool[1..na] and the rest, 0
-// when a variance is 0.
-double varianceratio(const TarrayD &pool, int na, int n)
-{
-    const double va = rangeVariance(pool, 1, na), vb = rangeVariance(pool, na + 1, n);
-    if (va == 0 || vb == 0)
-        return 0;
-    return va > vb ? va / vb : vb / va;
-}
-
 } // namespace
 
 double meandifference(const TarrayD &a, const TarrayD &b)
@@ -183,16 +173,42 @@ double meandifferencescale(const TarrayD &a, const TarrayD &b)
     return spread;
 }
 
+double meandifferencecarried(const TarrayD &rounding, int na)
+{
+    // Each value's rounding moves the difference of means by its share of
+    // its sample's mean, in either sample.
+    const int nb = int(rounding.size()) - 1 - na;
+    double carried = 0;
+    for (size_t i = 1; i < rounding.size(); ++i)
+        carried += 2 * rounding[i] / std::max(1, std::min(na, nb));
+    return carried;
+}
+
+double variancerounding(const TarrayD &values, const TarrayD &rounding)
+{
+    double low = INFINITY, high = -INFINITY, sum = 0;
+    for (size_t i = 1; i < values.size(); ++i) {
+        low = std::min(low, values[i]);
+        high = std::max(high, values[i]);
+        sum += rounding[i];
+    }
+    return sum > 0 ? 2 * (high - low) * sum : 0;
+}
+
+double varianceratiocarried(double va, int na, double vb, int nb, double rounding)
+{
+    if (rounding == 0)
+        return 0;
+    const double F = std::max(va, vb) / std::min(va, vb);
+    return F * (rounding / (na - 1) / va + rounding / (nb - 1) / vb);
+}
+
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
     const double scale = meandifferencescale(a, b);
     const Readings pool = readings(pooled(a, b));
-    // Each value's rounding moves the difference of means by its share of
-    // its sample's mean, in either sample.
-    const int na = countOf(a), nb = int(pool.value.size()) - 1 - na;
-    double carried = 0;
-    for (size_t i = 1; i < pool.rounding.size(); ++i)
-        carried += 2 * pool.rounding[i] / std::max(1, std::min(na, nb));
+    const int na = countOf(a);
+    const double carried = meandifferencecarried(pool.rounding, na);
     p = permutationP(pool.value, na, 1, nperm, [observed, scale, carried](const TarrayD &values, int n1, int n) {
         return reachesobserved(splitdifference(values, n1, n), observed, scale, carried) ? Round::Counted
                                                                                           : Round::NotCounted;
@@ -201,11 +217,20 @@ void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &
 
 void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
-    p = permutationP(recordedpool(a, b), countOf(a), 2, nperm, [observed](const TarrayD &pool, int na, int n) {
-        const double F = varianceratio(pool, na, n);
-        if (F == 0)
+    const Readings pool = readings(pooled(a, b));
+    const int na = countOf(a), nb = countOf(pool.value) - na;
+    const double rounding = variancerounding(pool.value, pool.rounding);
+    // The rounding carried into the observed ratio, from the samples' own variances.
+    const double ownA = na >= 2 ? rangeVariance(pool.value, 1, na) : 0;
+    const double ownB = nb >= 2 ? rangeVariance(pool.value, na + 1, na + nb) : 0;
+    const double own = ownA > 0 && ownB > 0 ? varianceratiocarried(ownA, na, ownB, nb, rounding) : 0;
+    p = permutationP(pool.value, na, 2, nperm, [observed, rounding, own](const TarrayD &values, int n1, int n) {
+        const double va = rangeVariance(values, 1, n1), vb = rangeVariance(values, n1 + 1, n);
+        if (va == 0 || vb == 0)
             return Round::Skipped;
-        return reachesobserved(F, observed) ? Round::Counted : Round::NotCounted;
+        const double carried = own + varianceratiocarried(va, n1, vb, n - n1, rounding);
+        return reachesobserved(std::max(va, vb) / std::min(va, vb), observed, 0, carried) ? Round::Counted
+                                                                                           : Round::NotCounted;
     });
 }
 

@@ -47,6 +47,18 @@ double meandifference(const TarrayD &a, const TarrayD &b);
 // (not the largest value: beside an offset of 1e7 that counted every split
 // of readings 0.002 apart).
 double meandifferencescale(const TarrayD &a, const TarrayD &b);
+// The most by which the rounding the pooled readings carry (Readings::rounding,
+// numlib/rounding.h, [1..]) moves the difference of the means of a split
+// into na values and the rest, for an observed and a permuted split
+// together: the carried of reachesobserved.
+double meandifferencecarried(const TarrayD &rounding, int na);
+// The most by which that rounding moves a variance of part of the readings
+// values[1..], times its degrees of freedom: twice their range times the
+// rounding summed (0 for exact decimals).
+double variancerounding(const TarrayD &values, const TarrayD &rounding);
+// The most by which it moves the ratio (larger over smaller) of variances
+// va of na values and vb of nb, variancerounding giving rounding.
+double varianceratiocarried(double va, int na, double vb, int nb, double rounding);
 // Permutation p of the absolute difference of means (observed from the
 // caller, as meandifference gives it) over nperm shuffles of the pooled
 // samples a[1..] and b[1..] as recorded, compared within

@@ -221,6 +221,9 @@ template <typename Second> Readings differencereadings(const TarrayD &a, Second 
         r.exact = r.exact && (shorta || !std::isfinite(a[i])) && (shortb || !std::isfinite(b));
         binary = binary && binaryheld(a[i]) && (centre || binaryheld(b));
     }
+    // Decimals first: a few distinct decimals (thirds written to 6 places
+    // beside 7.3e8) may all lie on a coarse binary step by chance.
+    const bool decimals = r.exact;
     r.exact = r.exact || binary;
     for (size_t i = 1; i < a.size(); ++i) {
         const double b = second(i);
@@ -229,11 +232,7 @@ template <typename Second> Readings differencereadings(const TarrayD &a, Second 
             continue;
         }
         double z = a[i] - b;
-        // Binary steps held exactly are read as they are stored, which
-        // moves none of them, even where each has a short decimal too
-        // (1024ths near 2^40 read 0.001).
-        const bool decimal =
-            !binary && r.exact && present(a[i]) && present(b) && exactdifference(first[i], other[i], z);
+        const bool decimal = decimals && present(a[i]) && present(b) && exactdifference(first[i], other[i], z);
         r.value[i] = z;
         if (decimal)
             r.rounding[i] = storedrounding(z) / 2;

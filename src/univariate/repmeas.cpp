@@ -138,7 +138,8 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
     // The values as recorded (recordedtable: the same doubles at any
     // offset), centred on their mean: the squared column sums over N sum to
     // the treatment sum of squares.
-    TarrayDD P = recordedtable(x, N, k);
+    TarrayDD rounding;
+    TarrayDD P = recordedtable(x, N, k, &rounding);
     double grand = 0;
     for (int r = 1; r <= N; ++r)
         for (int j = 1; j <= k; ++j)
@@ -160,12 +161,21 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
     };
     // Compared within rounding of the total sum of squares, which bounds the
     // treatment sum (a treatment sum of 0 in whole numbers is noise in
-    // decimals).
+    // decimals), and within what the readings' rounding carries into it:
+    // each reading moves any column sum (at most the sum of the subjects'
+    // largest sizes) by its rounding.
     const double observed = treatments(P);
-    double total = 0;
-    for (int r = 1; r <= N; ++r)
-        for (int j = 1; j <= k; ++j)
+    double total = 0, reach = 0, carriedsum = 0;
+    for (int r = 1; r <= N; ++r) {
+        double largest = 0;
+        for (int j = 1; j <= k; ++j) {
             total += P[r][j] * P[r][j];
+            largest = std::max(largest, std::fabs(P[r][j]));
+            carriedsum += rounding[r][j];
+        }
+        reach += largest;
+    }
+    const double carried = 2 * (2 * reach * carriedsum + carriedsum * carriedsum) / N;
     std::vector<double> u(size_t(N) * size_t(k - 1));
     int count = 0;
     for (int round = 0; round < rounds && !platform::BackgroundTask::cancelled(); ++round) {
@@ -176,7 +186,7 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
                 const int i = int(*next++ * pos) + 1;
                 std::swap(P[r][i], P[r][pos]);
             }
-        count += reachesobserved(treatments(P), observed, total);
+        count += reachesobserved(treatments(P), observed, total, carried);
     }
     return (count + 1.0) / (rounds + 1.0);
 }
@@ -257,9 +267,12 @@ FriedmanTest friedmantest(const TarrayDD &x, int N, int k)
     return f;
 }
 
-double wilcoxonsignedrank(const TarrayD &d, int n, double &W)
+double wilcoxonsignedrank(const TarrayD &d, const TarrayD &rounding, int n, double &W)
 {
-    const SignedRanks s = signedranks(TarrayD(d.begin(), d.begin() + n + 1));
+    const auto first = [n](const TarrayD &v) {
+        return TarrayD(v.begin(), v.begin() + std::min(ptrdiff_t(n) + 1, ptrdiff_t(v.size())));
+    };
+    const SignedRanks s = signedranks(first(d), first(rounding));
     W = s.W;
     if (n >= 20)
         return erfcc(std::fabs(s.z) / std::sqrt(2.0));
@@ -272,17 +285,21 @@ PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k)
 {
     PairwiseTests t = pairwisetests(k);
     const std::vector<TarrayD> columns = columnsof(x, N, k);
-    TarrayD d(size_t(N + 1));
+    TarrayD d(size_t(N + 1)), carried(size_t(N + 1));
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j < i; ++j) {
-            // The differences as recorded, so that those equal in the data tie far from zero.
-            const TarrayD all = recordeddifferences(columns[size_t(i - 1)], columns[size_t(j - 1)]);
+            // The differences as recorded, so that those equal in the data
+            // tie far from zero, within the rounding they carry.
+            TarrayD rounding;
+            const TarrayD all = recordeddifferences(columns[size_t(i - 1)], columns[size_t(j - 1)], &rounding);
             int n = 0;
             for (int r = 1; r <= N; ++r)
-                if (all[size_t(r)] != 0)
+                if (!equalwithinrounding(all[size_t(r)], 0, rounding[size_t(r)])) {
                     d[++n] = all[size_t(r)];
+                    carried[n] = rounding[size_t(r)];
+                }
             double W = 0;
-            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, n, W);
+            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, carried, n, W);
             setpair(t, i, j, p, W);
         }
     correctpairs(t);

@@ -68,9 +68,6 @@ void TtwosamplepairedForm::execute()
         return;
     show();
     task.start(
-        [pairs] {
-            const TarrayD nonzero = pairs.nonzerodifferences();
-            return pairedttest(pairs) + signtest(nonzero) + wilcoxontest(nonzero);
-        },
+        [pairs] { return pairedtests(pairs); },
         [this](const QString &text) { TMSFMXHTMLText1->setmarkup(text); });
 }

@@ -31,14 +31,23 @@ TwoSamples recordedsamples(const TwoSamples &s)
     return {s.name1, s.name2, recorded[0], recorded[1]};
 }
 
-// The pooled values x1 then x2 as recorded, from index 0: the exact tests
-// sum them in many orders.
-std::vector<double> recordedpool(const TwoSamples &s)
+// The pooled values x1 then x2 as recorded, from index 0 (the exact tests
+// sum them in many orders), and from index 1 the rounding each carries.
+struct RecordedPool {
+    std::vector<double> z;
+    TarrayD values, rounding;
+};
+RecordedPool recordedpool(const TwoSamples &s)
 {
-    const TwoSamples r = recordedsamples(s);
-    std::vector<double> z(r.x1.begin() + 1, r.x1.end());
-    z.insert(z.end(), r.x2.begin() + 1, r.x2.end());
-    return z;
+    std::vector<TarrayD> rounding;
+    const std::vector<TarrayD> recorded = ::recordedsamples({s.x1, s.x2}, &rounding);
+    RecordedPool pool{{}, {0}, {0}};
+    for (int k = 0; k < 2; ++k) {
+        pool.z.insert(pool.z.end(), recorded[size_t(k)].begin() + 1, recorded[size_t(k)].end());
+        pool.rounding.insert(pool.rounding.end(), rounding[size_t(k)].begin() + 1, rounding[size_t(k)].end());
+    }
+    pool.values.insert(pool.values.end(), pool.z.begin(), pool.z.end());
+    return pool;
 }
 
 // Visits every k-subset of z (as increasing positions in `chosen`) with the
@@ -167,16 +176,17 @@ bool bootstrappercentiles(int bootN, const std::function<double()> &replicate, d
 
 double exactmeansp(const TwoSamples &s, double d)
 {
-    const std::vector<double> z = recordedpool(s);
+    const RecordedPool pool = recordedpool(s);
+    const std::vector<double> &z = pool.z;
     const int n = int(z.size()), k = std::min(s.n1(), s.n2());
     double total = 0;
     for (double v : z)
         total += v;
     double count = 0, subsets = 0;
-    const double scale = meandifferencescale(s.x1, s.x2);
+    const double scale = meandifferencescale(s.x1, s.x2), carried = meandifferencecarried(pool.rounding, k);
     walksubsets(z, k, [&](double sum, double, const std::vector<int> &) {
         subsets += 1;
-        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale))
+        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale, carried))
             count += 1;
     });
     return count / subsets;
@@ -184,8 +194,14 @@ double exactmeansp(const TwoSamples &s, double d)
 
 double exactvariancesp(const TwoSamples &s, double F)
 {
-    const std::vector<double> z = recordedpool(s);
+    const RecordedPool pool = recordedpool(s);
+    const std::vector<double> &z = pool.z;
     const int n = int(z.size()), k = std::min(s.n1(), s.n2());
+    // The rounding the readings carry into the observed ratio, with the
+    // variances of the samples as given, and into each split's.
+    const double rounding = variancerounding(pool.values, pool.rounding);
+    const TwoSamples r = recordedsamples(s);
+    const double own = varianceratiocarried(variancevec(r.x1), s.n1(), variancevec(r.x2), s.n2(), rounding);
     double total = 0, totalsquares = 0;
     for (double v : z) {
         total += v;
@@ -209,7 +225,8 @@ double exactvariancesp(const TwoSamples &s, double F)
         if (v1 == 0 || v2 == 0)
             return;
         valid += 1;
-        if (reachesobserved(std::max(v1, v2) / std::min(v1, v2), F))
+        if (reachesobserved(std::max(v1, v2) / std::min(v1, v2), F, 0,
+                            own + varianceratiocarried(v1, k, v2, n - k, rounding)))
             extreme += 1;
     });
     return extreme / valid;

@@ -369,22 +369,61 @@ TEST(Correlation, LinearPermutationCountsTiesAtAnOffsetAndInAnyUnit)
 }
 
 // Whole numbers of thirds written to 15 digits, as a spreadsheet keeps them:
-// beside 1e13 one decimal is left (.3, .7), and r of the readings is not
-// that of the thirds. Read as recorded, r and p are those of the whole
-// numbers at every offset: scipy.stats.pearsonr(a, a + d) gives r
-// 0.9322308072159201, p 1.003959913197262e-05.
-TEST(Correlation, ThirdsWrittenFarFromZeroGiveTheRAndPOfTheirGrid)
+// the values are the decimals written (beside 1e13 one decimal, .3 and
+// .7), and r and p are scipy.stats.pearsonr's of those decimals; near 0,
+// beside 1e9 and -7.3e8 they are the whole numbers' to 6 digits.
+TEST(Correlation, ThirdsWrittenTo15DigitsAreTheDecimalsWritten)
 {
     const double a[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
-    for (const double offset : {0.0, 1e9, -7.3e8, 1e13}) {
+    const struct {
+        double offset, r, p;
+    } cases[] = {{0, 0.9322308072159196, 1.0039599131972941e-05},
+                 {1e9, 0.9322303074968292, 1.0039960706614564e-05},
+                 {-7.3e8, 0.9322307572445176, 1.0039635288607094e-05},
+                 {1e13, 0.9266761742180541, 1.4745150074145933e-05}};
+    for (const auto &c : cases) {
         TarrayDD data(13, 3);
         for (int k = 1; k <= 12; ++k) {
-            data[k][1] = tiedtenths::writtento15digits(offset + a[k - 1] / 3);
-            data[k][2] = tiedtenths::writtento15digits(offset + (a[k - 1] + d[k - 1]) / 3);
+            data[k][1] = tiedtenths::writtento15digits(c.offset + a[k - 1] / 3);
+            data[k][2] = tiedtenths::writtento15digits(c.offset + (a[k - 1] + d[k - 1]) / 3);
         }
         const CorrelationMatrices m = run(data, CorrStatistic::Pearson, false);
-        EXPECT_NEAR(m.rvals[2][1], 0.9322308072159201, 1e-12) << offset;
-        EXPECT_NEAR(m.pvals[2][1], 1.003959913197262e-05, 1e-14) << offset;
+        EXPECT_NEAR(m.rvals[2][1], c.r, 1e-12) << c.offset;
+        EXPECT_NEAR(m.pvals[2][1], c.p, 1e-13) << c.offset;
+    }
+}
+
+// x in tenths (1 to 6 three times, 2.1 and 3.1) and y in hundredths (20
+// normals), both as a table holds the texts, near 0 and beside 3.3e9,
+// -7.3e8 and 1e13 ("10000000000002.1", which the doubles hold to 0.002):
+// each value is the decimal it was written as, 2.1 no 2, so r, rs, tau and
+// their p are those of the decimals: scipy.stats pearsonr, spearmanr and
+// kendalltau(method = "asymptotic") give 0.3710940091551468 (p
+// 0.10721170186121234), 0.2928801212842395 (p 0.21014589170093145) and
+// 0.23233159099927544 (p 0.16798185783203468). Beside 1e13 the texts were
+// taken for whole numbers (r 0.36957, rs 0.29271, tau 0.22523).
+TEST(Correlation, FifteenDigitTextsAreTheDecimalsWritten)
+{
+    const long long x[] = {10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 21, 31};
+    const long long y[] = {187, 635, 514, 415, 426, 584, 667, 417, 433, -20,
+                           633, 962, 497, 204, 316, 394, 625, 619, 382, 591};
+    const struct {
+        CorrStatistic statistic;
+        double r, p, ptolerance; // the incomplete beta to 1e-7 of p, erfcc to 1.2e-7
+    } expected[] = {{CorrStatistic::Pearson, 0.3710940091551468, 0.10721170186121234, 1e-8},
+                    {CorrStatistic::SpearmanRs, 0.2928801212842395, 0.21014589170093145, 1e-8},
+                    {CorrStatistic::Kendall, 0.23233159099927544, 0.16798185783203468, 3e-8}};
+    for (const long long offset : {0LL, 3300000000LL, -730000000LL, 10000000000000LL}) {
+        TarrayDD data(21, 3);
+        for (int k = 1; k <= 20; ++k) {
+            data[k][1] = tiedtenths::writtendecimal(offset, x[k - 1], 1);
+            data[k][2] = tiedtenths::writtendecimal(offset, y[k - 1], 2);
+        }
+        for (const auto &e : expected) {
+            const CorrelationMatrices m = run(data, e.statistic);
+            EXPECT_NEAR(m.rvals[2][1], e.r, 1e-12) << offset << " " << int(e.statistic);
+            EXPECT_NEAR(m.pvals[2][1], e.p, e.ptolerance) << offset << " " << int(e.statistic);
+        }
     }
 }
 

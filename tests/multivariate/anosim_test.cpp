@@ -159,6 +159,68 @@ TEST(Anosim, EighthsBeside1e15AreTheirOwn)
     EXPECT_NEAR(p[0], exact, tiedtenths::montecarloband(exact, 1999));
 }
 
+// Eight points of whole numbers k of steps, as 10 + k step near 0 and as
+// written to 17 digits (R's format(digits = 17), Python's repr): with one
+// step, twelfths, sevenths or tenths of pi, beside 1e9 (1000000010.0833334,
+// held to 1.2e-7), the distances tie as the whole numbers' do; with the
+// three steps in turn along the rows and columns (k up to 60), beside 1e13
+// (10000000000010.083, held to 2e-3), no two distances are equal and none
+// lie closer than 0.05 (Python, exact), and none is merged. The ranks are scipy.stats.rankdata of the squared distances
+// over exact fractions (multiples of pi apart), R the statistic of them,
+// and the p of a seed the same at both places, within four standard errors
+// of the share of the 70 labellings that reach R (Python itertools). Beside
+// 1e13 the second set's p was 0.536 for 0.597 (999 rounds).
+TEST(Anosim, SeventeenDigitTextsAreTheValuesTheyRecord)
+{
+    const double steps[] = {1.0 / 12, 1.0 / 7, M_PI / 10};
+    const struct {
+        std::vector<std::vector<int>> k;
+        bool mixed; // the step of row i, column j: steps[(i + j) % 3], beside 1e13 (else 1e9)
+        std::vector<int32_t> doubled;
+        double R, exact;
+    } cases[] = {
+        {{{3, 7}, {5, 1}, {8, 4}, {2, 2}, {6, 6}, {1, 5}, {7, 3}, {4, 8}},
+         false,
+         {49, 43, 23, 29, 17, 49, 17, 29, 9, 37, 9, 37, 55, 17, 29, 37, 9, 3, 29, 17, 49, 3, 55, 37, 49, 9, 23, 43},
+         -1.0 / 6,
+         52.0 / 70},
+        {{{3, 10}, {58, 35}, {34, 21}, {18, 45}, {50, 1}, {40, 10}, {60, 8}, {6, 59}},
+         true,
+         {46, 32, 26, 10, 22, 28, 18, 36, 6, 24, 42, 38, 2, 44, 12, 8, 30, 14, 16, 4, 20, 48, 34, 54, 40, 52, 56, 50},
+         -5.0 / 96,
+         42.0 / 70},
+    };
+    for (const auto &c : cases)
+        for (int single = 0; single < (c.mixed ? 1 : 3); ++single) {
+            std::vector<double> ps;
+            for (const double offset : {0.0, c.mixed ? 1e13 : 1e9}) {
+                SCOPED_TRACE(testing::Message() << (c.mixed ? "mixed steps " : "step ") << single << " beside "
+                                                << offset);
+                std::vector<std::vector<double>> rows;
+                for (size_t i = 0; i < c.k.size(); ++i) {
+                    rows.emplace_back();
+                    for (size_t j = 0; j < 2; ++j) {
+                        const double v = 10 + c.k[i][j] * steps[c.mixed ? (i + j) % 3 : size_t(single)];
+                        rows.back().push_back(offset == 0 ? v : tiedtenths::writtento(offset + v, 17));
+                    }
+                }
+                OnewayAnosimInput in;
+                in.d = distancerows(rows);
+                in.groups = {1, 1, 1, 1, 2, 2, 2, 2};
+                in.ng = 2;
+                in.permutations = 9999;
+                RankedTriangle t;
+                ASSERT_TRUE(rankeddistances(in.d, t));
+                EXPECT_EQ(t.doubled, c.doubled);
+                EXPECT_NEAR(anosimstatistic(t, in.groups).R, c.R, 1e-12);
+                setrandomseed(-2);
+                ps.push_back(onewayanosim(in).p);
+                EXPECT_EQ(ps.back(), ps.front());
+                EXPECT_NEAR(ps.back(), c.exact, tiedtenths::montecarloband(c.exact, 9999));
+            }
+        }
+}
+
 // Each pair on its own rows' matrix: anosim(dist(x[g %in% c(i, j), ]), ...).
 // With P = 0 every p is 1.
 TEST(Anosim, PairsRankTheirOwnRows)

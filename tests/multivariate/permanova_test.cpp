@@ -138,6 +138,45 @@ TEST(Permanova, BinaryStepsBeside2To40AreTheirOwn)
     EXPECT_EQ(p[1], p[0]);
 }
 
+// Eight points of whole numbers k of twelfths, sevenths and tenths of pi,
+// as 10 + k step near 0 and as written to 17 digits (R's format(digits =
+// 17), Python's repr) beside 1e9 (1000000010.0833334, which the doubles
+// hold to 1.2e-7): F is that of the whole numbers, 120/427, and the p of a
+// seed the same at both places, within four standard errors of the 56 of
+// the 70 labellings whose F reaches it (enumeration over exact fractions,
+// Python itertools).
+TEST(Permanova, SeventeenDigitTextsKeepTheTiesOfTheirSteps)
+{
+    const double k[8][2] = {{10, 12}, {1, 8}, {4, 5}, {0, 7}, {7, 2}, {10, 2}, {0, 10}, {2, 10}};
+    constexpr double exact = 56.0 / 70;
+    for (const double step : {1.0 / 12, 1.0 / 7, M_PI / 10}) {
+        std::vector<double> ps;
+        for (const double offset : {0.0, 1e9}) {
+            SCOPED_TRACE(testing::Message() << step << " beside " << offset);
+            std::vector<std::vector<double>> rows;
+            for (const auto &point : k) {
+                rows.emplace_back();
+                for (const double v : point)
+                    rows.back().push_back(offset == 0 ? 10 + v * step
+                                                      : tiedtenths::writtento(offset + 10 + v * step, 17));
+            }
+            PermanovaInput in;
+            in.d = distancerows(rows);
+            in.groups = {1, 1, 1, 1, 2, 2, 2, 2};
+            in.ng = 2;
+            in.permutations = 9999;
+            setrandomseed(-2);
+            const OnewayPermanova r = onewaypermanova(in);
+            ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+            if (offset == 0)
+                EXPECT_NEAR(r.F, 120.0 / 427, 1e-12);
+            ps.push_back(r.p);
+            EXPECT_EQ(ps.back(), ps.front());
+            EXPECT_NEAR(ps.back(), exact, tiedtenths::montecarloband(exact, 9999));
+        }
+    }
+}
+
 // R: adonis2(dist(x) ~ g) and adonis2(vegdist(x, "bray") ~ g): SS total 175,
 // residual 46.75, F 9.6016; Bray-Curtis 0.77963, 0.23554, F 8.0847. One
 // variable (the first column) under Euclidean distance: scipy's f_oneway F

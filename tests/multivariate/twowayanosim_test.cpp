@@ -1,6 +1,7 @@
 // Two-way ANOSIM with and without replication: R against vegan and R's
 // rank(dist()), the reordered ranked block against a rebuild, and the
 // early ends with their messages.
+#include "../numlib/tiedtenths.h"
 #include "dunedata.h"
 #include "grouptable.h"
 #include "multivariate/twowayanosim.h"
@@ -163,6 +164,44 @@ TEST(TwowayAnosim, TiesAsInTheDataFarFromZero)
         // Four standard errors of P rounds.
         EXPECT_NEAR(pA[0], c.pA, 4 * std::sqrt(c.pA * (1 - c.pA) / P)) << c.values;
         EXPECT_NEAR(pB[0], c.pB, 4 * std::sqrt(c.pB * (1 - c.pB) / P)) << c.values;
+    }
+}
+
+// Twenty rows of x in tenths (1 to 6 three times, 2.1 and 3.1) and y in
+// hundredths (20 normals), 2 x 2 crossed with five rows per cell, as texts
+// near 0 and beside -7.3e8 and 1e13 ("10000000000002.1", which the doubles
+// hold to 0.002): the values are the decimals written, R of A -77/500 and
+// of B -167/1000 (vegan's statistic averaged over the other factor's
+// levels, by hand over exact fractions in Python: ranks of the squared
+// distances), and the p of a seed the same at every offset. Beside 1e13 2.1
+// and 3.1 were read as 2 and 3 (R of B -0.165).
+TEST(TwowayAnosim, FifteenDigitTextsAreTheDecimalsWritten)
+{
+    const long long x[] = {10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 21, 31};
+    const long long y[] = {187, 635, 514, 415, 426, 584, 667, 417, 433, -20,
+                           633, 962, 497, 204, 316, 394, 625, 619, 382, 591};
+    std::vector<double> pA, pB;
+    for (const long long offset : {0LL, -730000000LL, 10000000000000LL}) {
+        SCOPED_TRACE(testing::Message() << "beside " << offset);
+        TwowayAnosimInput in;
+        in.d = distancerows(std::vector<std::vector<double>>(20, std::vector<double>(2)));
+        for (int i = 1; i <= 20; ++i) {
+            in.d.data[i][1] = tiedtenths::writtendecimal(offset, x[i - 1], 1);
+            in.d.data[i][2] = tiedtenths::writtendecimal(offset, y[i - 1], 2);
+            in.a.push_back(1 + (i - 1) % 2);
+            in.b.push_back(i <= 10 ? 1 : 2);
+        }
+        in.nA = in.nB = 2;
+        in.permutations = 999;
+        setrandomseed(-2);
+        const TwowayAnosim r = twowayanosim(in);
+        ASSERT_TRUE(r.complete);
+        EXPECT_NEAR(r.A.R, -77.0 / 500, 1e-12);
+        EXPECT_NEAR(r.B.R, -167.0 / 1000, 1e-12);
+        pA.push_back(r.A.p);
+        pB.push_back(r.B.p);
+        EXPECT_EQ(pA.back(), pA.front());
+        EXPECT_EQ(pB.back(), pB.front());
     }
 }
 

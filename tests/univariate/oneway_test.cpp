@@ -280,21 +280,33 @@ TEST(OnewayAnova, PermutationCountsSplitsTiedByTheOffsetsRounding)
 
 // Three samples (3, 5, 2, 4, 6; 4, 6, 3, 5; 2, 3, 4, 3, 2, 1) in tenths as
 // they are, beside 3.3e9 and beside 1e13 (held to 0.002), as whole
-// numbers beside 1e14 and 1.7e15 (held exactly), and as thirds and steps of
-// the root of 2 beside 1e9, 1e13 and -7.3e8 (grids no power of ten holds): F and its p are scipy's
-// f_oneway (3.2878048780487816, 0.07268235730828423) and the permutation p
-// of a seed is the same at every offset. Sums about a mean the doubles
-// cannot hold moved F, and ties judged within 8 units in the last place
-// took distinct splits for ties (a permutation p of 1); residuals about means
-// in the data's unit moved their normality test beside 1e13.
+// numbers beside 1e14 and 1.7e15 (held exactly): F and its p are scipy's
+// f_oneway (3.2878048780487816, 0.07268235730828423), the residuals'
+// Shapiro-Wilk W and p R's, and the permutation p of a seed is the same at
+// every offset. As thirds and steps of the root of 2 beside 1e9, 1e13 and
+// -7.3e8 (grids no power of ten holds) the values are the doubles stored
+// (1e13 + 1/3 is 1e13 + 171/512), F and p f_oneway's of those doubles, and
+// the permutation p the same. Sums about a mean the doubles cannot hold
+// moved F, and ties judged within 8 units in the last place took distinct
+// splits for ties (a permutation p of 1); residuals about means in the
+// data's unit moved their normality test beside 1e13.
 TEST(OnewayAnova, FiguresAndPermutationPDoNotDependOnTheOrigin)
 {
     const std::vector<std::vector<double>> groups = {{3, 5, 2, 4, 6}, {4, 6, 3, 5}, {2, 3, 4, 3, 2, 1}};
+    constexpr double F = 3.2878048780487816, p = 0.07268235730828423;
     const struct {
-        double offset, unit;
-    } placements[] = {{0, 1},       {0, 0.1},     {3.3e9, 0.1},         {1e13, 0.1},          {1e14, 1},
-                      {1.7e15, 1},  {-1.7e15, 1}, {1e9, tiedtenths::third}, {1e13, tiedtenths::third},
-                      {-7.3e8, tiedtenths::root2}};
+        double offset, unit, F, p;
+        bool decimal; // read as the decimals written
+    } placements[] = {{0, 1, F, p, true},
+                      {0, 0.1, F, p, true},
+                      {3.3e9, 0.1, F, p, true},
+                      {1e13, 0.1, F, p, true},
+                      {1e14, 1, F, p, true},
+                      {1.7e15, 1, F, p, true},
+                      {-1.7e15, 1, F, p, true},
+                      {1e9, tiedtenths::third, 3.2878048072465296, 0.07268236063269168, false},
+                      {1e13, tiedtenths::third, 3.2866398431489516, 0.07273708369778968, false},
+                      {-7.3e8, tiedtenths::root2, 3.2878048863126703, 0.07268235692026646, false}};
     double base = NaN;
     for (const auto &c : placements) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
@@ -307,11 +319,13 @@ TEST(OnewayAnova, FiguresAndPermutationPDoNotDependOnTheOrigin)
         setrandomseed(-2);
         const OnewayAnova a = onewayanova(s, 999);
         ASSERT_TRUE(a.ok);
-        EXPECT_NEAR(a.F, 3.2878048780487816, 1e-12);
-        EXPECT_NEAR(a.p, 0.07268235730828423, 1e-9);
+        EXPECT_NEAR(a.F, c.F, 1e-12);
+        EXPECT_NEAR(a.p, c.p, 1e-9);
         if (std::isnan(base))
             base = a.permp;
         EXPECT_EQ(a.permp, base);
+        if (!c.decimal)
+            continue;
         // The residuals' Shapiro-Wilk W and p, scale-free: R's shapiro.test
         // of the residuals of the tenths.
         TarrayD r = a.residuals;

@@ -36,15 +36,25 @@ PairedSamples fixture()
             vec({10, 16, 11, 14, 15, 12, 13, 11, 12, 13, 14, 8})};
 }
 
-// n pairs whose differences are all non-zero.
+// n pairs whose differences are all non-zero (tenths less 2.45: of 2.4
+// less 2.4, a difference of 4e-16 is rounding, not a difference).
 PairedSamples pairs(int n)
 {
     PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
     for (int k = 1; k <= n; ++k) {
         s.x1.push_back(k);
-        s.x2.push_back(k + std::fmod(k * 3.7, 5.0) - 2.4);
+        s.x2.push_back(k + std::fmod(k * 3.7, 5.0) - 2.45);
     }
     return s;
+}
+
+// The Wilcoxon test of the pairs' non-zero differences, within the rounding
+// they carry, as the window runs it.
+QString wilcoxonof(const PairedSamples &s)
+{
+    TarrayD rounding;
+    const TarrayD d = s.nonzerodifferences(&rounding);
+    return wilcoxontest(d, rounding);
 }
 
 } // namespace
@@ -218,21 +228,23 @@ TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
             s.x1[i] = c(whole.x1[i] / 10);
             s.x2[i] = c(whole.x2[i] / 10);
         }
-        const QString w = wilcoxontest(s.nonzerodifferences());
+        const QString w = wilcoxonof(s);
         EXPECT_EQ(value(w, "W :"), 54) << c.offset << " " << c.step;
         expectShown(value(w, "Exact:", 2), 0.0654296875);
     }
 }
 
 // Eight pairs of whole numbers of thirds and of steps of the root of 2,
-// written to 15 digits (1000000001.33333 less 1000000000.33333 is 1.00000,
+// written to 15 digits (1000000001.33333 less 1000000000.33333 is 1,
 // 1000000000.66667 less 1000000000.33333 is 0.33334), near 0 and beside
-// 1e9, 3.3e9, -7.3e8 and 1e13 (one decimal): the differences 1, -3, -2, 5,
-// -4, 4, 4, 1 tie as the whole numbers do, W 23 and the exact p of the 256
-// sign patterns of the mid-ranks 132/256 (enumeration over exact fractions,
-// Python itertools). Recorded as decimals the ties split (W 22.5 beside
-// 1e9, W 21 beside 1e13).
-TEST(Wilcoxon, DifferencesWrittenTo15DigitsTieAsTheirGridDoes)
+// 1e9, 3.3e9, -7.3e8 and 1e13 (one decimal): the values are the decimals
+// written, and W and the exact p of the sign patterns of the mid-ranks are
+// those of their differences (enumeration over exact decimals, Python
+// itertools): for thirds W 22.5 and 150/256, for steps of the root of 2 W
+// 23 and 140/256, where the whole numbers give W 23 and 132/256. Near 0
+// (1.33333333333333) the decimals' differences differ from the thirds' in
+// the 15th digit, within the arithmetic's own rounding, and tie as theirs.
+TEST(Wilcoxon, DifferencesWrittenTo15DigitsAreTheDecimalsWritten)
 {
     const double x1[] = {4, 4, 3, 7, 4, 8, 10, 10}, x2[] = {3, 7, 5, 2, 8, 4, 6, 9};
     std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::writtenplacements),
@@ -245,21 +257,24 @@ TEST(Wilcoxon, DifferencesWrittenTo15DigitsTieAsTheirGridDoes)
             s.x1.push_back(c(x1[i] / 10));
             s.x2.push_back(c(x2[i] / 10));
         }
-        const QString w = wilcoxontest(s.nonzerodifferences());
-        EXPECT_EQ(value(w, "W :"), 23) << c.offset << " " << c.step;
-        expectShown(value(w, "Exact:", 2), 132.0 / 256);
+        const bool thirds = c.step == tiedtenths::third && c.offset != 0;
+        const QString w = wilcoxonof(s);
+        EXPECT_EQ(value(w, "W :"), thirds ? 22.5 : 23) << c.offset << " " << c.step;
+        expectShown(value(w, "Exact:", 2), (thirds ? 150.0 : c.offset == 0 ? 132.0 : 140.0) / 256);
     }
 }
 
-// Twelve pairs of whole numbers of thirds written to 15 digits, the second
-// of each 1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3 thirds above the first,
-// near 0 and beside 1e9, 3.3e9, -7.3e8 and 1e13 (one decimal: .3 and .7):
-// W 54.5 and the exact p of the 4096 sign patterns of the mid-ranks
-// 541/2048 (enumeration over exact fractions, Python itertools). Beside
-// 1e13 the differences read 0.3, 0.4, 0.7 and 1.0 and held no grid beyond
-// chance (W 52.5, p 163/512); the 24 readings, recorded together, hold
-// thirds.
-TEST(Wilcoxon, PairsOfThirdsWrittenBeside1e13TieAsTheirGridDoes)
+// Twelve pairs of whole numbers of thirds (and of steps of the root of 2)
+// written to 15 digits, the second of each 1, -1, 1, 2, -1, 1, 2, -2, 1, 1,
+// -1, 3 steps above the first, near 0 and beside 1e9, 3.3e9, -7.3e8 and 1e13
+// (one decimal: .3 and .7): the values are the decimals written, and W and
+// the exact p of the 4096 sign patterns of the mid-ranks are those of
+// their differences (enumeration over exact decimals, Python itertools):
+// beside the offsets W 52.5 and 1304/4096, for the steps of the root of 2 W
+// 55 and 1018/4096. Near 0 (1.33333333333333) they differ from the thirds
+// in the 15th digit, within the arithmetic's own rounding, and tie as the
+// thirds' whole numbers do: W 54.5 and 541/2048.
+TEST(Wilcoxon, PairsOfThirdsWrittenTo15DigitsAreTheDecimalsWritten)
 {
     const double a[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
     std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::writtenplacements),
@@ -271,10 +286,75 @@ TEST(Wilcoxon, PairsOfThirdsWrittenBeside1e13TieAsTheirGridDoes)
             s.x1.push_back(c(a[i] / 10));
             s.x2.push_back(c((a[i] + d[i]) / 10));
         }
-        const QString w = wilcoxontest(s.nonzerodifferences());
-        EXPECT_EQ(value(w, "W :"), 54.5) << c.offset << " " << c.step;
-        expectShown(value(w, "Exact:", 2), 541.0 / 2048);
+        const double W = c.offset == 0 ? 54.5 : c.step != tiedtenths::third ? 55 : 52.5;
+        const double exact = (c.offset == 0 ? 1082.0 : c.step != tiedtenths::third ? 1018.0 : 1304.0) / 4096;
+        const QString w = wilcoxonof(s);
+        EXPECT_EQ(value(w, "W :"), W) << c.offset << " " << c.step;
+        expectShown(value(w, "Exact:", 2), exact);
     }
+}
+
+// Twelve pairs of whole numbers of sevenths (tiedtenths::seventhsets) written to 2 decimals (0.14,
+// 0.29, ..., 3.00), near 0 and beside 1e13 ("10000000000000.14", which the
+// doubles hold to 0.002): the values are the hundredths written, so the
+// tests are those of the hundredths: scipy.stats ttest_rel and binomtest,
+// and enumerations of the 2^12 sign patterns of the differences and of the
+// 2^n of their mid-ranks over exact fractions (Python itertools). Beside
+// 1e13 a step of a 107th was fitted to the readings and moved them.
+TEST(PairedTests, SeventhsToTwoDecimalsFarFromZeroAreTheHundredthsWritten)
+{
+    const struct {
+        double t, pt, exact;
+        int r;
+        double psign, W, wexact;
+    } sets[] = {
+        {-1.303638385555452, 0.2189800864042019, 960.0 / 4096, 8, 0.3876953125, 52.5, 1276.0 / 4096},
+        {1.3750503133674974, 0.1964746614937675, 832.0 / 4096, 8, 0.3876953125, 55.5, 858.0 / 4096},
+        {0.3610117605769631, 0.7249283135049153, 3006.0 / 4096, 6, 1.0, 42.0, 3482.0 / 4096},
+        {0.3727822631860807, 0.7163937520419265, 2872.0 / 4096, 6, 1.0, 36.5, 1598.0 / 2048},
+    };
+    for (int set = 0; set < 4; ++set)
+        for (const long long offset : {0LL, 10000000000000LL}) {
+            SCOPED_TRACE(testing::Message() << "set " << set << " beside " << offset);
+            const auto &c = sets[set];
+            PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
+            for (int k = 0; k < 12; ++k) {
+                s.x1.push_back(tiedtenths::writtenseventh(offset, set, 0, k));
+                s.x2.push_back(tiedtenths::writtenseventh(offset, set, 1, k));
+            }
+            const QString t = pairedttest(s), sign = signtest(s.nonzerodifferences()),
+                          w = wilcoxontest(s.nonzerodifferences());
+            expectShown(value(t, "t :"), c.t);
+            expectShown(value(t, "t :", 3), c.pt);
+            expectShown(value(t, "Exact:", 2), c.exact);
+            EXPECT_EQ(value(sign, "r :"), c.r);
+            expectShown(value(sign, "r :", 3), c.psign);
+            EXPECT_EQ(value(w, "W :"), c.W);
+            expectShown(value(w, "Exact:", 2), c.wexact);
+        }
+}
+
+// x in tenths (1 to 6 three times, 2.1 and 3.1) against y in hundredths
+// (20 normals), as texts beside 1e13 ("10000000000002.1"): the medians are
+// those of the decimals written, 3.05 and 4.65 (numpy.median), and the
+// means 3.41 and 4.7405, printed to the hundredth (about 4 digits of the
+// spread, 1.6 and 2.3); beside 1e13 2.1 and 3.1 were read as 2 and 3
+// (median 3.01).
+TEST(PairedT, MediansOfFifteenDigitTextsAreThoseWritten)
+{
+    const long long x[] = {10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 10, 20, 30, 40, 50, 60, 21, 31};
+    const long long y[] = {187, 635, 514, 415, 426, 584, 667, 417, 433, -20,
+                           633, 962, 497, 204, 316, 394, 625, 619, 382, 591};
+    PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
+    for (int k = 0; k < 20; ++k) {
+        s.x1.push_back(tiedtenths::writtendecimal(10000000000000LL, x[k], 1));
+        s.x2.push_back(tiedtenths::writtendecimal(10000000000000LL, y[k], 2));
+    }
+    const QString t = pairedttest(s);
+    EXPECT_EQ(markuprows::row(t, "Median:").value(1), "10000000000003.05");
+    EXPECT_EQ(markuprows::row(t, "Median:").value(3), "10000000000004.65");
+    EXPECT_EQ(markuprows::row(t, "Mean:").value(1), "10000000000003.41");
+    EXPECT_EQ(markuprows::row(t, "Mean:").value(3), "10000000000004.74");
 }
 
 TEST(PairedTests, ExactUpTo22Pairs)

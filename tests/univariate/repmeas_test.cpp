@@ -201,7 +201,7 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
         TarrayD d{0};
         d.insert(d.end(), c.d);
         double W = 0;
-        const double p = wilcoxonsignedrank(d, int(c.d.size()), W);
+        const double p = wilcoxonsignedrank(d, {}, int(c.d.size()), W);
         EXPECT_EQ(W, c.W);
         EXPECT_NEAR(p, c.p, 1e-15);
     }
@@ -232,13 +232,15 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
 // P(SS* >= SS) = 0.7345679012345679 (and P(SS* > SS) = 0.565843621399177);
 // 5000 rounds keep within 4 binomial standard errors of it (0.025), and
 // with the same seed give the same p wherever the same whole numbers are put
-// (tenths, thirds, steps of the root of 2, beside 1e9 to 1e13, and thirds and
-// steps written to 15 digits).
+// (tenths, thirds, steps of the root of 2, beside 1e9 to 1e13). Thirds and
+// steps written to 15 digits beside the offsets are the decimals written:
+// their orders, enumerated over exact decimals, give 29856/46656. Near 0
+// (1.33333333333333) the decimals' sums differ from the thirds' in the 15th
+// digit, within the arithmetic's own rounding, and tie as theirs.
 TEST(RepeatedMeasures, PermutationCountsOrdersTiedByTheOffsetsRounding)
 {
     const double tenths[6][3] = {{4, 2, 4}, {2, 4, 3}, {4, 1, 2}, {1, 1, 2}, {3, 4, 3}, {4, 3, 4}};
     constexpr int rounds = 5000;
-    constexpr double exact = 0.7345679012345679;
     double first = NaN;
     std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::placements), std::end(tiedtenths::placements));
     placements.insert(placements.end(), std::begin(tiedtenths::writtenplacements), std::end(tiedtenths::writtenplacements));
@@ -249,10 +251,87 @@ TEST(RepeatedMeasures, PermutationCountsOrdersTiedByTheOffsetsRounding)
                 x[r][j] = c(tenths[r - 1][j - 1] / 10);
         setrandomseed(-2);
         const double p = repmeaspermp(x, 6, 3, rounds);
+        const bool decimals = c.written && c.offset != 0;
+        const double exact = decimals ? 29856.0 / 46656 : 0.7345679012345679;
+        if (!decimals) {
+            if (std::isnan(first))
+                first = p;
+            EXPECT_EQ(p, first) << c.offset << " " << c.step;
+        }
+        EXPECT_NEAR(p, exact, 4 * std::sqrt(exact * (1 - exact) / rounds)) << c.offset << " " << c.step;
+    }
+}
+
+// Ten subjects by two treatments, whole numbers of thirds written to one
+// decimal (1.3, 3.3, 2.3, ..., 4.3), near 0 and beside 1e13, -1e13 and 1e12:
+// the values are the tenths written, at every offset alike. F and its p
+// are those of the tenths, scipy.stats.ttest_rel's t squared
+// (1.3176436615651166, p 0.280610954258935); the pairwise Wilcoxon W 38.5
+// and p (count + 1) / (2^10 + 1) = 297/1025 (enumeration of the sign
+// patterns of the mid-ranks over exact fractions, Python itertools; as
+// thirds W would be 39); of the 1024 sign patterns of the differences 302
+// reach the observed treatment sum of squares, and the permutation p of a
+// seed is the same at every offset, within four standard errors of 302/1024.
+// Beside -1e13 and 1e12 the texts were read as thirds, beside 1e13 as
+// written.
+TEST(RepeatedMeasures, ThirdsWrittenToOneDecimalAreTheTenthsAtEveryOffset)
+{
+    const int a[] = {4, 10, 7, 13, 2, 8, 11, 5, 14, 9}, b[] = {6, 7, 11, 12, 5, 4, 16, 8, 13, 13};
+    constexpr int rounds = 9999;
+    constexpr double exact = 302.0 / 1024;
+    const auto tenths = [](int k) { return (20LL * k + 3) / 6; }; // k thirds to one decimal
+    double first = NaN;
+    for (const long long offset : {0LL, 10000000000000LL, -10000000000000LL, 1000000000000LL}) {
+        SCOPED_TRACE(testing::Message() << "beside " << offset);
+        TarrayDD x(11, 3, 0.0);
+        for (int r = 1; r <= 10; ++r) {
+            x[r][1] = tiedtenths::writtendecimal(offset, tenths(a[r - 1]), 1);
+            x[r][2] = tiedtenths::writtendecimal(offset, tenths(b[r - 1]), 1);
+        }
+        setrandomseed(-2);
+        const RepmeasAnova anova = repmeasanova(x, 10, 2, rounds);
+        ASSERT_TRUE(anova.ok);
+        EXPECT_NEAR(anova.F, 1.3176436615651166, 1e-9);
+        EXPECT_NEAR(anova.p, 0.280610954258935, 1e-9);
         if (std::isnan(first))
-            first = p;
-        EXPECT_EQ(p, first) << c.offset << " " << c.step;
-        EXPECT_NEAR(p, exact, 4 * std::sqrt(exact * (1 - exact) / rounds));
+            first = anova.permp;
+        EXPECT_EQ(anova.permp, first);
+        EXPECT_NEAR(anova.permp, exact, tiedtenths::montecarloband(exact, rounds));
+        const PairwiseTests w = pairwisewilcoxon(x, 10, 2);
+        EXPECT_EQ(w.stat[2][1], 38.5);
+        EXPECT_NEAR(w.p[2][1], 297.0 / 1025, 1e-12);
+    }
+}
+
+// Six subjects by three treatments, whole numbers k of twelfths, sevenths
+// and tenths of pi, as 10 + k step near 0 and as written to 17 digits (R's
+// format(digits = 17), Python's repr) beside 1e9 (1000000010.0833334, which
+// the doubles hold to 1.2e-7): the permutation p of a seed is the same, and
+// within four standard errors of the share of the 6^6 orders within
+// subjects whose treatment sum of squares reaches the observed one,
+// 25806/46656 (Python itertools, whole numbers). Beside 1e13 the doubles
+// hold such values to 2e-3, and sums of squares of orders 2e-3 apart in
+// the data are ties there.
+TEST(RepeatedMeasures, SeventeenDigitTextsKeepTheTiesOfTheirSteps)
+{
+    const int k[6][3] = {{4, 2, 7}, {2, 8, 3}, {9, 1, 5}, {1, 3, 5}, {3, 8, 6}, {6, 3, 9}};
+    constexpr int rounds = 5000;
+    constexpr double exact = 25806.0 / 46656;
+    for (const double step : {1.0 / 12, 1.0 / 7, M_PI / 10}) {
+        double first = NaN;
+        for (const double offset : {0.0, 1e9}) {
+            TarrayDD x(7, 4, 0.0);
+            for (int r = 1; r <= 6; ++r)
+                for (int j = 1; j <= 3; ++j)
+                    x[r][j] = offset == 0 ? 10 + k[r - 1][j - 1] * step
+                                          : tiedtenths::writtento(offset + 10 + k[r - 1][j - 1] * step, 17);
+            setrandomseed(-2);
+            const double p = repmeaspermp(x, 6, 3, rounds);
+            if (std::isnan(first))
+                first = p;
+            EXPECT_EQ(p, first) << step << " beside " << offset;
+            EXPECT_NEAR(p, exact, tiedtenths::montecarloband(exact, rounds)) << step << " beside " << offset;
+        }
     }
 }
 

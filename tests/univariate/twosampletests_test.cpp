@@ -254,8 +254,9 @@ TEST(TwoSampleF, AgainstScipy)
 // Tenths (7, 6, 6, 7, 9 against 9, 5, 7, 4, 7, 6 in tenths) as they are,
 // beside 3.3e9 and beside 1e13 (held to 0.002), the same whole numbers
 // beside 1e14 and 1.7e15 (held exactly), and the same numbers of thirds and
-// of steps of the root of 2 beside 1e9, 1e13, -7.3e8 and 3.3e9, grids no
-// power of ten holds: the exact p are those of an
+// of steps of the root of 2 beside 1e9, -7.3e8 and 3.3e9, grids no power of
+// ten holds (held to 1e-7; beside 1e13, held to 2e-3, variance ratios 1e-2
+// apart in the data are ties): the exact p are those of an
 // enumeration of the 462 splits over exact fractions (Python itertools),
 // 267/462 of the differences of means (59 ties with the observed) and
 // 209/462 of the variance ratios (36 ties), t and F those of scipy
@@ -269,8 +270,8 @@ TEST(TwoSampleTests, ExactPAndFiguresAtEveryOffset)
     const struct {
         double offset, unit;
     } placements[] = {{0, 0.1},   {3.3e9, 0.1},      {1e13, 0.1},        {-1e13, 0.1},         {0, 1},
-                      {1e14, 1},  {1.7e15, 1},       {1e9, tiedtenths::third}, {1e13, tiedtenths::third},
-                      {-7.3e8, tiedtenths::root2}, {3.3e9, tiedtenths::root2}};
+                      {1e14, 1},  {1.7e15, 1},       {1e9, tiedtenths::third}, {-7.3e8, tiedtenths::root2},
+                      {3.3e9, tiedtenths::root2}};
     double montecarlo[2] = {NaN, NaN};
     for (const auto &c : placements) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
@@ -297,11 +298,16 @@ TEST(TwoSampleTests, ExactPAndFiguresAtEveryOffset)
 
 // Six and seven whole numbers of thirds (1, 4, 6, 9, 11, 12 against 0, 2, 3,
 // 5, 7, 8, 10) and of steps of the root of 2, written to 15 digits as a
-// spreadsheet keeps them: near 0, beside 1e9, 3.3e9 and -7.3e8 (5e-6 to 5e-7
-// of rounding) and beside 1e13 (one decimal, .3 and .7 for the thirds). The
-// exact p of the differences of means is that of the 1716 splits enumerated
-// over exact fractions (Python itertools), 628/1716, 122 of them tied with
-// the observed: split as decimals, sums like .33333 + .33333 and .66667 part.
+// spreadsheet keeps them: near 0, beside 1e9, 3.3e9 and -7.3e8 and beside
+// 1e13 (one decimal, .3 and .7 for the thirds). The values are the
+// decimals written, and the exact p of the differences of means is that of
+// the 1716 splits of those decimals (enumeration over exact decimals,
+// Python itertools): 626/1716 beside the offsets (1000000000.33333,
+// 10000000000000.3), 622/1716 and 532/1716 for the steps of the root of 2
+// beside 1e9 and 1e13, where the whole numbers give 628/1716. Near 0
+// (1.33333333333333) sums of the decimals differ from those of the thirds
+// in the 15th digit, within the arithmetic's own rounding of such sums, and
+// tie as the thirds' do: 628/1716.
 TEST(TwoSampleTests, ExactPOfValuesWrittenTo15Digits)
 {
     const double a[] = {1, 4, 6, 9, 11, 12}, b[] = {0, 2, 3, 5, 7, 8, 10};
@@ -316,8 +322,38 @@ TEST(TwoSampleTests, ExactPOfValuesWrittenTo15Digits)
             s.x1.push_back(c(v / 10));
         for (const double v : b)
             s.x2.push_back(c(v / 10));
-        EXPECT_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), 628.0 / 1716);
+        const double count = c.offset == 0 ? 628 : c.step == tiedtenths::third ? 626 : c.offset == 1e9 ? 622 : 532;
+        EXPECT_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), count / 1716);
     }
+}
+
+// Ten and ten values 10 + k step, whole numbers k of twelfths, sevenths and
+// tenths of pi in turn, near 0 and beside 1e9, as doubles and written as R's
+// format(digits = 17) and Python's repr write them (1000000011.8333333), to
+// 18 digits and to 15. Texts of 17 and 18 digits say more than the doubles
+// hold: each value is the double it reads to, within its rounding of 10 +
+// k step, and the exact p is that of the 184756 splits over exact fractions
+// (multiples of pi apart, Python itertools), 131036/184756. Texts of 15
+// digits are decimals the doubles hold (1000000011.83333, 11.8333333333333),
+// and the p of the decimals written, enumerated alike, is the same. Beside
+// 1e9 the 17-digit texts lost ties (0.709022).
+TEST(TwoSampleTests, ExactPOfSixteenAndSeventeenDigitTexts)
+{
+    const int a[] = {22, 21, 23, 30, 11, 2, 7, 6, 11, 25}, b[] = {28, 8, 18, 10, 13, 19, 10, 26, 19, 6};
+    const double steps[] = {1.0 / 12, 1.0 / 7, M_PI / 10};
+    for (const double offset : {0.0, 1e9})
+        for (const int digits : {0, 15, 17, 18}) {
+            SCOPED_TRACE(testing::Message() << "beside " << offset << ", " << digits << " digits");
+            const auto written = [&](double x) {
+                return digits == 0 ? offset + x : tiedtenths::writtento(offset + x, digits);
+            };
+            TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+            for (int i = 0; i < 10; ++i) {
+                s.x1.push_back(written(10 + a[i] * steps[i % 3]));
+                s.x2.push_back(written(10 + b[i] * steps[(i + 1) % 3]));
+            }
+            EXPECT_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), 131036.0 / 184756);
+        }
 }
 
 // Tied tenths (0 to 0.5, samples of seven and eight) beside 3.3e9, where
@@ -677,24 +713,57 @@ TEST(EppsSingleton, Markup)
     EXPECT_TRUE(eppstest(samples({2, 2, 2}, {2, 2, 5})).endsWith("<br><br><i>Singular matrix, could not compute the test</i><br>"));
 }
 
-// Whole numbers of thirds written to 15 digits: beside 1e13 one decimal is
-// left, and cos(t x) of the readings is not that of the thirds. Read as
-// recorded, W2 and p are those of the thirds at every offset: scipy
-// epps_singleton_2samp(a / 3, (a + d) / 3) with t scaled as above (s = 1)
-// gives W2 0.9354964049837645, p 0.9194139606529174.
-TEST(EppsSingleton, ThirdsWrittenFarFromZeroGiveTheTestOfTheirGrid)
+// Whole numbers of thirds written to 15 digits: the values are the
+// decimals written (beside 1e13 one decimal, .3 and .7), and W2 and p are
+// scipy's epps_singleton_2samp of those decimals with t scaled as above.
+TEST(EppsSingleton, ThirdsWrittenTo15DigitsAreTheDecimalsWritten)
 {
     const double a[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
-    for (const double offset : {0.0, 1e9, -7.3e8, 1e13}) {
+    const struct {
+        double offset, W2, p;
+    } cases[] = {{0, 0.9354964049834447, 0.9194139606529642},
+                 {1e9, 0.9354930918613281, 0.919414446029416},
+                 {-7.3e8, 0.9354960736729048, 0.9194140091904056},
+                 {1e13, 0.9009804640776061, 0.9244201141431527}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "beside " << c.offset);
         TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
         for (int k = 0; k < 12; ++k) {
-            s.x1.push_back(tiedtenths::writtento15digits(offset + a[k] / 3));
-            s.x2.push_back(tiedtenths::writtento15digits(offset + (a[k] + d[k]) / 3));
+            s.x1.push_back(tiedtenths::writtento15digits(c.offset + a[k] / 3));
+            s.x2.push_back(tiedtenths::writtento15digits(c.offset + (a[k] + d[k]) / 3));
         }
         const QString e = eppstest(s);
-        expectShown(value(e, "W2 :"), 0.9354964049837645);
-        expectShown(value(e, "W2 :", 3), 0.9194139606529174);
+        expectShown(value(e, "W2 :"), c.W2);
+        expectShown(value(e, "W2 :", 3), c.p);
     }
+}
+
+// Twelve and twelve whole numbers of sevenths (tiedtenths::seventhsets) written to 2 decimals (0.14,
+// 0.29, ..., 3.00), near 0 and beside 1e13 ("10000000000000.14"): the
+// values are the hundredths written, and W2 and p are scipy's
+// epps_singleton_2samp of the hundredths with t scaled to 0.4/s and 0.8/s
+// (s half the distance between the quartiles, each the mean of the two
+// middle values of its quarter of the pooled sample).
+TEST(EppsSingleton, SeventhsToTwoDecimalsFarFromZeroAreTheHundredthsWritten)
+{
+    const struct {
+        double W2, p;
+    } sets[] = {{4.265208780088677, 0.3713019529771099},
+                {5.686854046553044, 0.22378654608674442},
+                {0.8333016068720933, 0.9339285834381388},
+                {3.2813354942976463, 0.5118949107521129}};
+    for (int set = 0; set < 4; ++set)
+        for (const long long offset : {0LL, 10000000000000LL}) {
+            SCOPED_TRACE(testing::Message() << "set " << set << " beside " << offset);
+            TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+            for (int k = 0; k < 12; ++k) {
+                s.x1.push_back(tiedtenths::writtenseventh(offset, set, 0, k));
+                s.x2.push_back(tiedtenths::writtenseventh(offset, set, 1, k));
+            }
+            const QString e = eppstest(s);
+            expectShown(value(e, "W2 :"), sets[set].W2);
+            expectShown(value(e, "W2 :", 3), sets[set].p);
+        }
 }
 
 TEST(CoefficientOfVariation, ByHand)
