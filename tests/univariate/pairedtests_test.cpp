@@ -1,5 +1,6 @@
 // The paired tests. Expected numbers from scipy 1.10 (ttest_rel, t.ppf,
 // binomtest, wilcoxon) and from enumerations of the sign patterns in Python.
+#include "../numlib/rankdesigns.h"
 #include "../numlib/tiedtenths.h"
 #include "markuprows.h"
 #include "numlib/random.h"
@@ -274,6 +275,70 @@ TEST(Wilcoxon, PairsOfThirdsWrittenBeside1e13TieAsTheirGridDoes)
         const QString w = wilcoxontest(s.nonzerodifferences());
         EXPECT_EQ(value(w, "W :"), 54.5) << c.offset << " " << c.step;
         expectShown(value(w, "Exact:", 2), 541.0 / 2048);
+    }
+}
+
+// Values spanning many orders of magnitude: the differences -1e-18, -2e-18,
+// -4e-18, -0.03, 0.02, -0.06, -0.02, -0.01 keep their sizes (the two 0.02
+// tie as decimals). R binom.test(7, 8) and scipy.stats.binomtest give
+// 0.0703125; R wilcox.test(b, a, paired = TRUE) V 30.5, and scipy.stats.wilcoxon
+// (method='approx', correction=False) p 0.07968802567429142; the exact p of
+// the 256 sign patterns of the mid-ranks 11/128 (enumeration over exact
+// fractions, Python itertools).
+TEST(PairedTests, ValuesSpanningManyOrdersOfMagnitudeKeepTheirSizes)
+{
+    const PairedSamples s{QStringLiteral("a"), QStringLiteral("b"),
+                          rankdesigns::column({"1e-18", "3e-18", "5e-18", ".41", ".52", ".63", ".7", ".8"}),
+                          rankdesigns::column({"2e-18", "5e-18", "9e-18", ".44", ".50", ".69", ".72", ".81"})};
+    const QString sign = signtest(s.nonzerodifferences());
+    EXPECT_EQ(value(sign, "r :"), 7);
+    expectShown(value(sign, "r :", 3), 0.0703125);
+    setrandomseed(-1);
+    const QString w = wilcoxontest(s.nonzerodifferences());
+    EXPECT_EQ(value(w, "W :"), 30.5);
+    expectShown(value(w, "Normal appr. z :", 3), 0.07968802567429142);
+    expectShown(value(w, "Exact:", 2), 11.0 / 128);
+}
+
+// Whole numbers moved by a few 1e-9 and written to 9 decimals (the doubles
+// hold them to 1e-15): the differences from 10 (1.000000003, -1.000000002,
+// ...) differ as written and take their own ranks. scipy.stats.wilcoxon
+// (method='exact') gives p 0.05224609375 (and W 78 - 14 = 64); the whole
+// numbers themselves would tie (W 62.5, exact p 159/2048 by enumeration).
+TEST(Wilcoxon, WholeNumbersWithAJitterKeepTheirExactRanks)
+{
+    const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"),
+                          rankdesigns::column({"11.000000003", "8.999999998", "12.000000001", "10.999999996",
+                                               "8.000000002", "12.999999999", "11.000000004", "11.999999997",
+                                               "9.000000002", "12.000000005", "12.999999998", "10.999999999"}),
+                          rankdesigns::column({"10", "10", "10", "10", "10", "10", "10", "10", "10", "10", "10", "10"})};
+    const SignedRanks ranks = signedranks(s.nonzerodifferences());
+    EXPECT_EQ(ranks.W, 64);
+    EXPECT_EQ(ranks.ties, 0);
+    EXPECT_NEAR(wilcoxonexactp(ranks.ranks, ranks.W), 0.05224609375, 1e-15);
+}
+
+// Random designs (rankdesigns.py: values from 1e-20 to 1, ordinary data,
+// whole numbers with a jitter of 1e-9), x - y as written: the sign test
+// against scipy.stats.binomtest, the signed-rank test against
+// scipy.stats.wilcoxon and the enumeration of the sign patterns of the
+// mid-ranks over exact fractions, the exact sign-flip p of the mean
+// difference over exact fractions.
+TEST(PairedTests, RandomDesignsAgainstScipyAndExactFractions)
+{
+    for (const rankdesigns::Design &c : rankdesigns::designs) {
+        const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), rankdesigns::column(c.x), rankdesigns::column(c.y)};
+        const std::string where = std::string(c.kind) + " " + c.x[0];
+        const TarrayD d = s.nonzerodifferences();
+        const QString sign = signtest(d);
+        EXPECT_EQ(value(sign, "r :"), c.signr) << where;
+        EXPECT_NEAR(value(sign, "r :", 3), c.signp, 5e-5 * c.signp) << where;
+        const SignedRanks ranks = signedranks(d);
+        EXPECT_EQ(ranks.W, c.W) << where;
+        EXPECT_NEAR(ranks.p, c.wp, 1e-6 * c.wp) << where; // erfcc's precision
+        EXPECT_NEAR(wilcoxonexactp(ranks.ranks, ranks.W), c.wexact, 1e-14) << where;
+        if (!std::isnan(c.flips))
+            EXPECT_NEAR(signflipexactp(s.differences()), c.flips, 1e-14) << where;
     }
 }
 
