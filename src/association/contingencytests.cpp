@@ -74,7 +74,11 @@ IndependenceTest cntab1(const TarrayII &nn)
         for (int j = 1; j <= nj; ++j) {
             const double expected = m.cols[size_t(j)] * m.rows[size_t(i)] / m.total;
             const double d = nn[i][j] - expected;
-            t.chisq += d * d / (expected + 1e-10);
+            // An empty row or column expects 0 and holds 0: no term. A
+            // constant added to every divisor would part tables whose
+            // statistics are equal.
+            if (expected > 0)
+                t.chisq += d * d / expected;
         }
     t.prob = t.df == 0 ? 1 : GAMMQ(t.df / 2, t.chisq / 2);
     const int minij = std::min(nni, nnj) - 1;

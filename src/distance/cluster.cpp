@@ -96,21 +96,22 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 // sums of the same similarities taken in another order may differ in their
 // last bits, relative to the values, so that no unit or offset of the data
 // changes a decision. A value that is not a number is never above another.
-inline bool above(double v, double ref, double tolerance)
+inline bool above(double v, double ref, double tolerance, double carried = 0)
 {
     if (!(v > ref))
         return false;
-    return std::isinf(v) || std::isinf(ref) || v - ref > tolerance * std::max(std::abs(v), std::abs(ref));
+    return std::isinf(v) || std::isinf(ref) || v - ref > carried + tolerance * std::max(std::abs(v), std::abs(ref));
 }
 // A linkage beats the best so far when it is larger beyond rounding: equally
 // similar clusters keep the first one found.
-inline bool beats(double v, double best) { return above(v, best, 1e-12); }
-// A rival breaks a pair when it is more similar by more than 1e-10 of the size.
-inline bool rivals(double v, double best) { return above(v, best, 1e-10); }
+inline bool beats(double v, double best) { return above(v, best, arithmeticshare); }
+// A rival breaks a pair when it is more similar beyond rounding.
+inline bool rivals(double v, double best) { return above(v, best, arithmeticshare); }
 
 // Ward's increase v is lower than best beyond the rounding of centroids
-// formed in another order: equal costs keep the first pair found.
-inline bool cheaper(double v, double best) { return above(best, v, 1e-12); }
+// formed in another order and the rounding the values carry into both
+// (carried): equal costs keep the first pair found.
+inline bool cheaper(double v, double best, double carried) { return above(best, v, arithmeticshare, carried); }
 
 inline bool admitted(Clusterconstraint constraint, const Clusterleaves &c, int k, int x)
 {
@@ -138,29 +139,41 @@ Clustertree joinnode(Clustertree left, Clustertree right, double level)
 class Wardstate {
 public:
     // The variables as recorded (recordedcolumns), so that merge costs equal
-    // in the data are equal as measured at any offset.
+    // in the data are equal as measured at any offset; carried is the most
+    // rounding any reading carries.
     Wardstate(const TarrayDD &data, int n, int m) : m_(m), centroid_(n + 1, m + 1), w_(n + 1, 0.0), size_(n + 1, 1),
-                                                    increase_(n + 1, n + 1)
+                                                    increase_(n + 1, n + 1), carried_(n + 1, n + 1)
     {
-        const TarrayDD recorded = recordedcolumns(data, n, m);
+        TarrayDD rounding;
+        const TarrayDD recorded = recordedcolumns(data, n, m, nullptr, &rounding);
+        for (int i = 1; i <= n; ++i)
+            for (int v = 1; v <= m; ++v)
+                reading_ = std::max(reading_, rounding[i][v]);
         const TarrayD means = varmeans(recorded, n, m);
         for (int i = 1; i <= n; ++i)
             for (int v = 1; v <= m; ++v)
                 centroid_[i][v] = ismissing(recorded[i][v]) ? means[v] : recorded[i][v];
     }
     double increase(int a, int b) const { return increase_[a][b]; }
+    // The most by which the readings' rounding moves increase(a, b).
+    double carried(int a, int b) const { return carried_[a][b]; }
     double sumofsquares(int a) const { return w_[a]; }
     void measure(int a, const std::vector<int> &open)
     {
         for (const int b : open)
             if (b != a) {
-                double s = 0;
+                double s = 0, apart = 0;
                 for (int v = 1; v <= m_; ++v) {
                     const double e = centroid_[a][v] - centroid_[b][v];
                     s += e * e;
+                    apart += std::fabs(e);
                 }
                 const double na = size_[a], nb = size_[b];
                 increase_[a][b] = increase_[b][a] = na * nb / (na + nb) * s;
+                // Each centroid moves by up to a reading's rounding: each
+                // difference by twice it, its square by 2 |e| times that.
+                carried_[a][b] = carried_[b][a] =
+                    na * nb / (na + nb) * (4 * reading_ * apart + 4 * m_ * reading_ * reading_);
             }
     }
     // Slot b joins slot a with the given increase.
@@ -178,7 +191,8 @@ private:
     TarrayDD centroid_;
     TarrayD w_;
     std::vector<int> size_;
-    TarrayDD increase_;
+    TarrayDD increase_, carried_;
+    double reading_ = 0;
 };
 
 struct Openwardcluster {
@@ -465,13 +479,15 @@ Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves
         for (int i = 0; i < K; ++i) {
             if (joined[i])
                 continue;
-            double best = Infinity;
+            double best = Infinity, bestcarried = 0;
             int bj = -1;
             for (int j = 0; j < K; ++j)
                 if (j != i && !joined[j]) {
                     const double d = state.increase(open[i].slot, open[j].slot);
-                    if (cheaper(d, best)) {
+                    const double carried = state.carried(open[i].slot, open[j].slot);
+                    if (cheaper(d, best, carried + bestcarried)) {
                         best = d;
+                        bestcarried = carried;
                         bj = j;
                     }
                 }
@@ -481,7 +497,9 @@ Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves
             // a rival is decided as the candidate is.
             bool mutual = true;
             for (int k = 0; k < K && mutual; ++k)
-                if (k != i && k != bj && cheaper(state.increase(open[bj].slot, open[k].slot), best))
+                if (k != i && k != bj &&
+                    cheaper(state.increase(open[bj].slot, open[k].slot), best,
+                            state.carried(open[bj].slot, open[k].slot) + bestcarried))
                     mutual = false;
             if (mutual) {
                 joined[i] = joined[bj] = 1;

@@ -6,14 +6,15 @@
 //
 // The linkage methods join in passes: in each pass every pair of clusters
 // that are each other's most similar partner joins at once (the first of
-// equally similar partners wins; a rival within 1e-10 of their size does not
-// break a pair), and the new node takes the place of the cluster that started
-// the pair; linkages that differ by rounding only (1e-12 of their size) count
-// as equal, so that the tree does not depend on the data's unit.
+// equally similar partners wins; a rival within rounding does not break a
+// pair), and the new node takes the place of the cluster that started the
+// pair; linkages that differ by the arithmetic's rounding only
+// (arithmeticshare of their size) count as equal, so that the tree does not
+// depend on the data's unit.
 // Ward's method works in passes of the same kind on the increase of the
 // within-cluster sum of squares of the variables as recorded (centred on a
-// value they hold and on their decimal grid, recordedcolumns), increases
-// equal within 1e-12 of their size counting as equal, so that neither the
+// their readings, recordedcolumns), increases equal within the arithmetic's
+// rounding of their size counting as equal, so that neither the
 // data's unit nor their origin changes the tree; its level is minus the
 // square root of the merged cluster's own sum of squares, so that larger
 // means more alike for every method. The linkage between clusters lives in a matrix updated

@@ -137,8 +137,12 @@ Njtree neighjoin(std::vector<Njtree> leaves, TarrayDD d, int outgroup, double ro
             r[i] = s;
         }
         // A criterion adds a distance to two row sums over n - 2: three
-        // distances' rounding, doubled for the joins' averages before it.
-        const double tied = 6 * rounding;
+        // distances' rounding, doubled for the joins' averages before it,
+        // and the arithmetic's on sums of the rows' size.
+        double largest = 0;
+        for (int i = 0; i < n; ++i)
+            largest = std::max(largest, std::fabs(r[i]));
+        const double tied = 6 * rounding + 2 * arithmeticshare * largest;
         double best = std::numeric_limits<double>::infinity();
         int a = 1, b = 0;
         for (int i = 1; i < n; ++i) {

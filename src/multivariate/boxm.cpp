@@ -91,10 +91,11 @@ QString boxmline(const QString &caption, const QString &value)
 }
 
 // The Monte Carlo stage: p = (c + 1) / (replicates + 1) with c the
-// reassignments whose M reaches the observed one; false (after any note)
+// reassignments whose M reaches the observed one (within carried, the
+// rounding the readings carry into both); false (after any note)
 // when a reassignment met a singular or non-positive determinant, or the
 // task was cancelled.
-bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
+bool boxmmontecarlo(const BoxmInput &in, double observed, double carried, BoxmResult &t)
 {
     const int R = in.replicates;
     std::vector<double> Mstar(size_t(R), 0.0);
@@ -127,7 +128,7 @@ bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
             t.notes << QStringLiteral("Singular covariance matrix");
             return false;
         }
-        c += reachesobserved(Mstar[size_t(k)], observed);
+        c += reachesobserved(Mstar[size_t(k)], observed, 0, carried);
     }
     t.mcp = (c + 1.0) / (R + 1.0);
     return true;
@@ -190,14 +191,17 @@ BoxmResult boxm(const BoxmInput &given)
     // (exactly) by a power of two near its largest value, values in 1e-200
     // keep centred cross-products within the doubles.
     BoxmInput in = given;
-    in.x = recordedcolumns(given.x, in.n, in.r);
+    TarrayDD rounding;
+    in.x = recordedcolumns(given.x, in.n, in.r, nullptr, &rounding);
     for (int j = 1; j <= in.r; ++j) {
         double largest = 0;
         for (int i = 1; i <= in.n; ++i)
             largest = std::max(largest, std::fabs(in.x[i][j]));
         const double unit = powerabove(largest);
-        for (int i = 1; i <= in.n; ++i)
+        for (int i = 1; i <= in.n; ++i) {
             in.x[i][j] /= unit;
+            rounding[i][j] /= unit;
+        }
     }
     const Statistic s = boxmstatistic(in, in.groups.data());
     if (s.outcome == Outcome::singular) {
@@ -221,7 +225,12 @@ BoxmResult boxm(const BoxmInput &given)
     t.markup += boxmline(QStringLiteral("<i>F</i>"), boxmnum(t.F));
     t.markup += boxmline(QStringLiteral("<i>df1; df2</i>"), boxmnum(t.df1) + "; " + boxmnum(t.df2));
     t.markup += boxmline(QStringLiteral("<i>p</i> (equal var-covar)"), boxmnum(t.p));
-    t.montecarlo = boxmmontecarlo(in, t.M, t);
+    const double carried = 2 * carriedrounding(in.x, rounding, [&in](const TarrayDD &x) {
+        BoxmInput moved = in;
+        moved.x = x;
+        return boxmstatistic(moved, in.groups.data()).M;
+    });
+    t.montecarlo = boxmmontecarlo(in, t.M, carried, t);
     if (t.cancelled)
         return t;
     // 1999 reassignments and the observed one: p = (c + 1) / 2000.

@@ -59,9 +59,10 @@ double rangeVariance(const TarrayD &v, int from, int to)
 
 } // namespace
 
-bool reachesobserved(double statistic, double observed, double scale)
+bool reachesobserved(double statistic, double observed, double scale, double carried)
 {
-    return statistic >= observed || equalwithinrounding(statistic, observed, reachshare * std::fabs(scale));
+    return statistic >= observed ||
+           equalwithinrounding(statistic, observed, arithmeticshare * std::fabs(scale) + carried);
 }
 
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
@@ -185,8 +186,16 @@ double meandifferencescale(const TarrayD &a, const TarrayD &b)
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
     const double scale = meandifferencescale(a, b);
-    p = permutationP(recordedpool(a, b), countOf(a), 1, nperm, [observed, scale](const TarrayD &pool, int na, int n) {
-        return reachesobserved(splitdifference(pool, na, n), observed, scale) ? Round::Counted : Round::NotCounted;
+    const Readings pool = readings(pooled(a, b));
+    // Each value's rounding moves the difference of means by its share of
+    // its sample's mean, in either sample.
+    const int na = countOf(a), nb = int(pool.value.size()) - 1 - na;
+    double carried = 0;
+    for (size_t i = 1; i < pool.rounding.size(); ++i)
+        carried += 2 * pool.rounding[i] / std::max(1, std::min(na, nb));
+    p = permutationP(pool.value, na, 1, nperm, [observed, scale, carried](const TarrayD &values, int n1, int n) {
+        return reachesobserved(splitdifference(values, n1, n), observed, scale, carried) ? Round::Counted
+                                                                                          : Round::NotCounted;
     });
 }
 

@@ -24,19 +24,18 @@ void ttestwelch(double vara, double varb, double meana, double meanb, int na, in
 
 // Whether a resampled floating-point statistic counts as at least as extreme
 // as the observed one: the same split of the data summed in another order
-// may miss the observed value by a rounding error, so it is compared with a
-// tolerance of reachshare (1e-9) of the observed value's magnitude or of
-// scale, whichever is larger, below it whatever its sign. scale is the size
-// of the terms the statistic is formed from (1 for a correlation or an R2,
-// the spread of the values for a difference of means): a statistic that is
-// 0 in whole numbers comes out as rounding noise of either sign in
-// decimals, and only the scale of its terms says how large that noise may
-// be. The rounding the values' own last digits leave far from zero is not
-// judged here: the tests form both statistics from the values as recorded
-// (recordedvalues, numlib/rounding.h). The lower tail is
-// reachesobserved(-statistic, -observed, scale).
-inline constexpr double reachshare = tieshare;
-bool reachesobserved(double statistic, double observed, double scale = 0);
+// may miss the observed value by the arithmetic's rounding
+// (arithmeticshare of the observed value's magnitude or of scale, whichever
+// is larger), and splits of values that carry rounding (readings that are
+// not exact decimals, numlib/rounding.h) by carried, the most that rounding
+// moves a statistic; within both below it, whatever its sign, it reaches
+// it. scale is the size of the terms the statistic is formed from (1 for a
+// correlation or an R2, the spread of the values for a difference of
+// means): a statistic that is 0 in whole numbers comes out as rounding
+// noise of either sign in decimals, and only the scale of its terms says
+// how large that noise may be. The lower tail is
+// reachesobserved(-statistic, -observed, scale, carried).
+bool reachesobserved(double statistic, double observed, double scale = 0, double carried = 0);
 
 // |mean(a[1..]) - mean(b[1..])| of the pooled values as recorded
 // (recordedvalues), as the permutation rounds form it: sums of values far

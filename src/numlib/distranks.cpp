@@ -48,10 +48,16 @@ double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dis
 {
     if (!distancesfollowdigits(index) || nrows < 2)
         return 0;
-    bool ongrid = false;
-    const TarrayDD recorded =
-        distancesfreeoforigin(index) ? recordedcolumns(raw, nrows, ncols, &ongrid) : TarrayDD();
-    const TarrayDD &data = ongrid ? recorded : raw;
+    // What each value carries: its reading's rounding where the distances
+    // are formed from readings, a unit in its last place otherwise.
+    TarrayDD carried;
+    const TarrayDD data = distancesfreeoforigin(index) ? recordedcolumns(raw, nrows, ncols, nullptr, &carried) : raw;
+    if (!distancesfreeoforigin(index)) {
+        carried = raw;
+        for (int i = 1; i <= nrows; ++i)
+            for (int j = 1; j <= ncols; ++j)
+                carried[i][j] = ismissing(raw[i][j]) ? 0 : storedrounding(raw[i][j]);
+    }
     // Several patterns of signs: with few distinct values one pattern may
     // move them all alike, which moves no difference of them.
     double rounding = 0;
@@ -60,7 +66,7 @@ double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dis
         for (int i = 1; i <= nrows; ++i)
             for (int j = 1; j <= ncols; ++j)
                 if (!ismissing(data[i][j]))
-                    moved[i][j] = movedbyrounding(data[i][j], pattern);
+                    moved[i][j] = movedby(data[i][j], carried[i][j], pattern);
         int err = 0;
         distancematrix(index, moved, again, nrows, ncols, err, true);
         if (err != 0)
@@ -80,7 +86,9 @@ double distancetietolerance(const TarrayDD &d, int n, double rounding)
         for (int j = 1; j < i; ++j)
             if (std::isfinite(d[i][j]))
                 largest = std::max(largest, std::fabs(d[i][j]));
-    return std::max(1e-9 * largest, rounding);
+    // Two distances, each moved by up to rounding, and the builder's own
+    // arithmetic on figures of the largest's size.
+    return 2 * rounding + arithmeticshare * largest;
 }
 
 void rankdistances(TarrayDD &d, int n, double rounding)

@@ -22,21 +22,19 @@ bool distancesfreeoforigin(simindex index);
 TarrayDD distancesource(simindex index, const TarrayDD &data, int nrows, int ncols);
 
 // How far the distances dist (rows 1..nrows, built by distancematrix from
-// distancesource of data with the index) move when every value moves by 8 to 16 units in its
-// last place (movedbyrounding, the largest over its patterns of signs),
-// alike for equal values: the rounding the values' own digits
-// leave in them, beyond the builder's. Distances that are equal as measured
-// come out that far apart from values far from zero (1e-7 beside an offset of
-// 1e9). 0 for the indices of presence, sequences, mixed types (codes),
-// random draws or a matrix given as it is, whose distances do not follow the
-// values' last digits. Columns that distancesource records onto their grids
-// carry no rounding of their offset: the rounding is then that of the
-// recorded values (tenths beside 1e13 are as exact as beside 0).
+// distancesource of data with the index) move when every value moves by the
+// rounding it carries (its reading's, numlib/rounding.h, where the distances
+// are formed from readings; a unit in its last place otherwise), up or down
+// by patterns of signs (movedby, the largest over roundingpatterns), alike
+// for equal values. 0 for the indices of presence, sequences, mixed types
+// (codes), random draws or a matrix given as it is, whose distances do not
+// follow the values' last digits. Decimals read exactly (tenths beside 1e13)
+// carry only the rounding of their readings, as beside 0.
 double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &dist, int nrows, int ncols);
 
-// Within what two of the n(n-1)/2 lower-triangle entries of d are tied: 1e-9
-// of the largest (a square root of rounded squares differs in its last bits
-// in another unit) or rounding (distancerounding), whichever is larger.
+// Within what two of the n(n-1)/2 lower-triangle entries of d are tied: twice
+// rounding (distancerounding: both may move) plus the arithmetic's rounding
+// of figures the size of the largest (arithmeticshare).
 double distancetietolerance(const TarrayDD &d, int n, double rounding);
 
 // Replaces the n(n-1)/2 lower-triangle entries of d by their ranks 1..m,

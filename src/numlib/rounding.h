@@ -1,76 +1,94 @@
 #pragma once
-// The rounding that values' own last digits leave in them, and values as
-// they were recorded.
+// Values as they were written, and the rounding they carry.
 //
-// A stored value lies within a unit in its last place of the decimal it
-// records, and far from zero that unit is a large share of the values'
-// spread: tenths beside 1e9 are each off by up to 6e-8, beside 1e13 by up to
-// 1e-3; whole numbers beside 1.7e15 are held exactly, but no mean of them
-// is. Two splits of such values whose sums are equal in the data come out
-// apart as measured, by far more than any share of their own size, and sums
-// about a mean of them hold that mean's rounding. So every permutation or
-// exact test, and every figure whose ties must not move with the data's
-// origin, reads its values as recorded: centred on a value the data hold
-// (the difference of two doubles within a factor 2 of each other is exact)
-// and moved onto the grid they lie on (decimal or not), so that a table and the same
-// table shifted give the same doubles. Splits, orders and joins that are
-// equal in the data are then equal as measured within the computation's own
-// rounding (tieshare), at every offset where the doubles still tell the
-// recorded decimals apart.
+// A value is the double it is stored as, which reads back as the shortest
+// decimal text that gives that double: the decimal it was written as. Far
+// from zero the doubles' spacing is a large share of the values' spread
+// (tenths beside 1e13 are each off by up to 1e-3), so figures formed from
+// the stored doubles move with the offset: two splits of tenths whose sums
+// are equal come out apart as measured. Figures whose ties must not move
+// with the data's origin are therefore formed from the readings:
+//
+// - A set of values is centred on its lower median only when every value
+//   has the median's sign and at least half its size, so that centring
+//   loses nothing (values from 1e-18 to 1 stay as they are).
+// - When every value's shortest decimal is no finer than the doubles'
+//   spacing at that value (tenths beside 1e13, hundredths beside 1e11, 9
+//   decimals beside 5), the values are taken as those decimals: each
+//   reading is the double nearest its decimal difference from the centre's,
+//   computed exactly, and the same table at any such offset gives the same
+//   doubles. No value moves by more than half its own last unit.
+// - Otherwise each reading is the stored value less the centre in doubles
+//   (exact near the centre: binary steps beside 2^40 stay exact), carrying
+//   a unit in the last place of the stored value (the rounding of what it
+//   records, and of the operation that formed it).
+//
+// No grid is fitted to values. Values themselves compare as stored; a
+// figure derived from them ties with another when they differ by no more
+// than the rounding their inputs carry, propagated, plus the arithmetic's.
 
 #include "numlib/arrays.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
-// The present values of v[1..] less their lower median, moved onto the grid
-// that holds them best: a grid of any step (a power of ten, a third, a
-// multiple of a root) on which each lies within the rounding of the stored
-// values (half a unit in the last place of each of the two, a unit in that
-// of their difference), whose step exceeds four times the widest such
-// rounding (so that a value has one nearest point), and which they miss by
-// the least share of that rounding, the coarsest of such grids alike (a
-// step fitted to the values, where a power of ten holds them too, only if
-// they could not lie on it by chance). On a
-// decimal step they become the doubles nearest the decimals, on a simple
-// fraction (a third) the doubles nearest its multiples, so that every
-// variable and offset holding the same grid gives the same doubles; whole
-// differences stay as they are. When no grid holds them, the differences
-// stay as they are: values on no grid are taken as stored. Missing values
-// stay missing. ongrid, when given, tells whether a grid held them (or all
-// were within their rounding of the centre, or whole). When every value
-// reads back from 15 significant digits (as spreadsheets and text files
-// write them), each may have been rounded there, and the grid is fitted
-// within half a unit of that digit: the coarsest grid the values could not
-// hold by chance (thirds written 1e9 + 0.33333 or 1e13 + 0.3 are thirds),
-// else the grid of their stored rounding as above.
-TarrayD recordedvalues(const TarrayD &v, bool *ongrid = nullptr);
-// A location of the present values of v[1..] (meanvec, medianvec) as
-// recorded, in their own origin: that of the recorded values plus the
-// origin of their grid. A median of thirds written beside 1e13 (one
-// decimal) is a third, not the tenth its readings hold.
-double recordedlocation(const TarrayD &v, double (*location)(const TarrayD &));
-// a[i] - b[i] (or a[i] - b) on their grid, missing where either is: the
-// differences of pairs, or of values from a typed value. The readings of
-// pairs are first recorded together (one centre, one grid for both sides)
-// when a grid holds them.
-TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b);
-TarrayD recordeddifferences(const TarrayD &a, double b);
-// recordedvalues of each column 1..cols of rows 1..rows, on its own; ongrid
-// tells whether every column lay on a grid. On a cancelled background task
-// it stops between columns.
-TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid = nullptr);
-// The cells of rows 1..rows and columns 1..cols recorded together (one
-// centre for the whole table), for tests that compare values across columns.
-TarrayDD recordedtable(const TarrayDD &data, int rows, int cols);
-// Samples (values from 1) pooled, recorded together and split again: one
-// centre for all, so that differences between the samples stay.
-std::vector<TarrayD> recordedsamples(const std::vector<TarrayD> &samples);
+// The readings of the present values of v[1..] and the rounding each
+// carries (0 for a missing value, which stays missing); exact tells whether
+// every value was read as its decimal.
+struct Readings {
+    TarrayD value, rounding;
+    bool exact = true;
+};
+Readings readings(const TarrayD &v);
 
-// Whether a and b are the same figure: within rounding of each other, or
-// within tieshare (1e-9) of the larger of them, whichever is wider. An
-// infinite figure equals only itself.
-inline constexpr double tieshare = 1e-9;
+// The readings' values; exact, when given, tells whether they are exact
+// decimals (Readings::exact).
+TarrayD recordedvalues(const TarrayD &v, bool *exact = nullptr);
+// A location of the present values of v[1..] (meanvec, medianvec) from
+// their readings, in the values' own origin.
+double recordedlocation(const TarrayD &v, double (*location)(const TarrayD &));
+// a[i] - b[i] (or a[i] - b), missing where either is: the differences of
+// pairs, or of values from a typed value, from the decimals of both when
+// every one is read as its decimal, else in doubles. rounding, when given,
+// receives what each difference carries.
+TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b, TarrayD *rounding = nullptr);
+TarrayD recordeddifferences(const TarrayD &a, double b, TarrayD *rounding = nullptr);
+// The readings of each column 1..cols of rows 1..rows, on its own; exact
+// tells whether every column was read as its decimals, rounding (when
+// given) receives what each cell carries. On a cancelled background task it
+// stops between columns.
+TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *exact = nullptr,
+                         TarrayDD *rounding = nullptr);
+// The cells of rows 1..rows and columns 1..cols read together (one centre
+// for the whole table), for tests that compare values across columns.
+TarrayDD recordedtable(const TarrayDD &data, int rows, int cols, TarrayDD *rounding = nullptr);
+// Samples (values from 1) pooled, read together and split again: one
+// centre for all, so that differences between the samples stay. rounding,
+// when given, receives what each value carries, split alike.
+std::vector<TarrayD> recordedsamples(const std::vector<TarrayD> &samples, std::vector<TarrayD> *rounding = nullptr);
+
+// The most by which the rounding readings carry moves a figure formed from
+// them: figure(values) formed again with each value moved by its rounding,
+// up or down by roundingpatterns patterns of signs (equal values alike),
+// the largest change. Two such figures (an observed and a permuted
+// statistic) tie within twice this plus the arithmetic's rounding; for
+// exact decimals it is the rounding of their doubles only.
+template <class Values, class Figure>
+double carriedrounding(const Values &values, const Values &rounding, Figure figure);
+
+// The rounding of arithmetic on terms of size scale: the same figure formed
+// in another order (a sum of a few thousand terms) misses itself by up to
+// this share of its terms' size.
+inline constexpr double arithmeticshare = 4096 * DBL_EPSILON;
+// Whether a and b are the same figure: within rounding (what their inputs
+// carry) of each other, plus the arithmetic's rounding of figures of their
+// size. An infinite figure equals only itself.
 bool equalwithinrounding(double a, double b, double rounding);
+
+// One unit in the last place of x (0 for 0 and for a non-finite x).
+double storedrounding(double x);
 
 // The rounding of figures formed from values as stored (the distances of
 // measures that a shift changes, smoothing weights, series times):
@@ -82,6 +100,26 @@ bool equalwithinrounding(double a, double b, double rounding);
 // patterns.
 inline constexpr unsigned roundingpatterns = 4;
 double movedbyrounding(double x, unsigned pattern = 0);
+// x moved by rounding, up or down by the sign movedbyrounding gives it.
+double movedby(double x, double rounding, unsigned pattern);
+
+// values moved by their rounding (TarrayD from 1, TarrayDD from [1][1]),
+// missing values as they are.
+TarrayD movedby(const TarrayD &values, const TarrayD &rounding, unsigned pattern);
+TarrayDD movedby(const TarrayDD &values, const TarrayDD &rounding, unsigned pattern);
+
+template <class Values, class Figure>
+double carriedrounding(const Values &values, const Values &rounding, Figure figure)
+{
+    const double base = figure(values);
+    double largest = 0;
+    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
+        const double change = std::fabs(figure(movedby(values, rounding, pattern)) - base);
+        if (std::isfinite(change))
+            largest = std::max(largest, change);
+    }
+    return largest;
+}
 
 // The rounding of a figure formed from values of size up to |largest|, as a
 // difference of two of them is: 8 units in the last place of largest.

@@ -30,8 +30,8 @@ QString signtest(const TarrayD &d);
 QString wilcoxontest(const TarrayD &d);
 
 // The non-zero differences d[1..n] (as recorded: recordeddifferences)
-// ranked by size (ties get their mean rank; sizes within 1e-9 of their size
-// are ties): the ranks ascending with the signed differences beside them,
+// ranked by size (ties get their mean rank; sizes equal within the
+// arithmetic's rounding are ties): the ranks ascending with the signed differences beside them,
 // the tie sum of t^3 - t, W the larger signed rank sum, its normal deviate
 // with the tie correction and no continuity correction, and the two-sided p
 // of it.

@@ -127,8 +127,9 @@ TEST(PermutationTests, RoundsWithinRoundingOfTheObservedCount)
     double p;
     permtestmeans(TarrayD{0, 0.3}, TarrayD{0, 0.1}, 0.2, p, 99);
     EXPECT_EQ(p, 1);
-    // Every round of (1, 2) against (1, 2) with two varying parts has F = 1.
-    permtestvars(TarrayD{0, 1, 2}, TarrayD{0, 1, 2}, 1 + 1e-12, p, 99);
+    // Every round of (1, 2) against (1, 2) with two varying parts has F = 1,
+    // which an observed F formed in another order misses by rounding.
+    permtestvars(TarrayD{0, 1, 2}, TarrayD{0, 1, 2}, 1 + 1e-13, p, 99);
     EXPECT_EQ(p, 1);
     // Equal values have no variance, though their rounded mean is not 0.1:
     // every round is left out.
