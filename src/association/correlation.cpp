@@ -112,7 +112,21 @@ TarrayD centred(const TarrayD &v, int n, double &squares)
 
 } // namespace
 
-void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, double &r, double &p, double &pp)
+// The most by which values carrying up to cx and cy of rounding move an
+// observed and a permuted cross product of dx[1..n] and dy[1..n] (centred
+// on their means, which carry as much) apart.
+double crossproductcarried(const TarrayD &dx, const TarrayD &dy, int n, double cx, double cy)
+{
+    double sx = 0, sy = 0;
+    for (int k = 1; k <= n; ++k) {
+        sx += std::fabs(dx[k]);
+        sy += std::fabs(dy[k]);
+    }
+    return 2 * (2 * cy * sx + 2 * cx * sy + 4 * n * cx * cy);
+}
+
+void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, double &r, double &p, double &pp,
+                double cx, double cy)
 {
     double sxx = 0, syy = 0, sxy = 0;
     TarrayD dx = centred(x, n, sxx), dy = centred(y, n, syy);
@@ -124,14 +138,16 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
         return;
     // The values are as recorded (computecorrelation), so that cross
     // products equal in the data are equal as measured at any offset; they
-    // are compared within rounding of their largest, sqrt(sxx syy): an sxy
-    // of 0 in whole numbers is rounding noise in decimals.
+    // are compared within rounding of their largest, sqrt(sxx syy) (an sxy
+    // of 0 in whole numbers is rounding noise in decimals), and within what
+    // the values' own rounding (up to cx and cy) moves them by.
     const double observed = std::fabs(sxy), scale = std::sqrt(sxx) * std::sqrt(syy);
+    const double carried = crossproductcarried(dx, dy, n, cx, cy);
     pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
              double s = 0;
              for (int k = 1; k <= n; ++k)
                  s += dx[k] * order[k];
-             return reachesobserved(std::fabs(s), observed, scale);
+             return reachesobserved(std::fabs(s), observed, scale, carried);
          }).first);
 }
 
@@ -492,8 +508,9 @@ void partialroute(const TarrayDD &data, int M, int N, CorrelationMatrices &out)
 // ---- Pairwise routes ----
 
 bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, bool permutation,
-                   CorrelationMatrices &out, QString &message)
+                   CorrelationMatrices &out, QString &message, const TarrayD &carried = {})
 {
+    const auto columncarried = [&carried](int j) { return size_t(j) < carried.size() ? carried[j] : 0.0; };
     const bool rank = statistic == CorrStatistic::SpearmanD || statistic == CorrStatistic::SpearmanRs ||
                       statistic == CorrStatistic::Kendall;
     if (statistic == CorrStatistic::Phi && !allpositive(data, M, N)) {
@@ -529,7 +546,7 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
             }
             double v = missingcode, p = missingcode, pp = missingcode;
             if (statistic == CorrStatistic::Pearson)
-                linearpair(x, y, n, permutation, v, p, pp);
+                linearpair(x, y, n, permutation, v, p, pp, columncarried(i), columncarried(j));
             else if (rank)
                 rankpair(x, y, n, statistic, permutation, v, p, pp);
             else
@@ -585,14 +602,20 @@ bool computecorrelation(const TarrayDD &data, int M, int N, CorrStatistic statis
     // The other statistics are free of each column's origin: they read the
     // columns as recorded, so that figures and ties equal in the data are
     // equal at any offset (thirds written beside 1e13 read as thirds).
-    const TarrayDD recorded = recordedcolumns(data, M, N);
+    TarrayDD rounding;
+    const TarrayDD recorded = recordedcolumns(data, M, N, nullptr, &rounding);
     if (platform::BackgroundTask::cancelled())
         return false;
     if (statistic == CorrStatistic::Partial) {
         partialroute(recorded, M, N, out);
         return true;
     }
-    return pairwiseroute(recorded, M, N, statistic, permutation, out, message);
+    // The most rounding a cell of each column carries.
+    TarrayD carried(size_t(N + 1), 0.0);
+    for (int k = 1; k <= M; ++k)
+        for (int j = 1; j <= N; ++j)
+            carried[j] = std::max(carried[j], rounding[k][j]);
+    return pairwiseroute(recorded, M, N, statistic, permutation, out, message, carried);
 }
 
 double bonferronip(double p, int N)

@@ -183,16 +183,22 @@ double meandifferencescale(const TarrayD &a, const TarrayD &b)
     return spread;
 }
 
+double meandifferencecarried(const TarrayD &rounding, int na, int nb)
+{
+    // Each value's rounding moves the difference of means by its share of
+    // its sample's mean, in either sample.
+    double carried = 0;
+    for (size_t i = 1; i < rounding.size(); ++i)
+        carried += 2 * rounding[i] / std::max(1, std::min(na, nb));
+    return carried;
+}
+
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
     const double scale = meandifferencescale(a, b);
     const Readings pool = readings(pooled(a, b));
-    // Each value's rounding moves the difference of means by its share of
-    // its sample's mean, in either sample.
-    const int na = countOf(a), nb = int(pool.value.size()) - 1 - na;
-    double carried = 0;
-    for (size_t i = 1; i < pool.rounding.size(); ++i)
-        carried += 2 * pool.rounding[i] / std::max(1, std::min(na, nb));
+    const int na = countOf(a);
+    const double carried = meandifferencecarried(pool.rounding, na, countOf(pool.value) - na);
     p = permutationP(pool.value, na, 1, nperm, [observed, scale, carried](const TarrayD &values, int n1, int n) {
         return reachesobserved(splitdifference(values, n1, n), observed, scale, carried) ? Round::Counted
                                                                                           : Round::NotCounted;

@@ -47,6 +47,10 @@ double meandifference(const TarrayD &a, const TarrayD &b);
 // (not the largest value: beside an offset of 1e7 that counted every split
 // of readings 0.002 apart).
 double meandifferencescale(const TarrayD &a, const TarrayD &b);
+// The most by which the rounding pooled values carry (rounding[1..], as
+// readings gives it) moves an observed and a permuted difference of means
+// of samples of na and nb values apart.
+double meandifferencecarried(const TarrayD &rounding, int na, int nb);
 // Permutation p of the absolute difference of means (observed from the
 // caller, as meandifference gives it) over nperm shuffles of the pooled
 // samples a[1..] and b[1..] as recorded, compared within

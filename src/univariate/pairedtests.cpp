@@ -13,20 +13,33 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 using testmarkup::ind;
 using testmarkup::num;
 using testmarkup::locations;
 
-TarrayD PairedSamples::differences() const { return recordeddifferences(x1, x2); }
+TarrayD PairedSamples::differences(TarrayD *rounding) const { return recordeddifferences(x1, x2, rounding); }
 
-TarrayD PairedSamples::nonzerodifferences() const
+TarrayD nonzerodifferences(const TarrayD &all, const TarrayD &carried, TarrayD *rounding)
 {
-    const TarrayD all = differences();
-    TarrayD d{0};
-    std::copy_if(all.begin() + 1, all.end(), std::back_inserter(d), [](double v) { return v != 0; });
+    TarrayD d{0}, kept{0};
+    for (size_t k = 1; k < all.size(); ++k)
+        if (all[k] != 0) {
+            d.push_back(all[k]);
+            kept.push_back(carried[k]);
+        }
+    if (rounding)
+        *rounding = std::move(kept);
     return d;
+}
+
+TarrayD PairedSamples::nonzerodifferences(TarrayD *rounding) const
+{
+    TarrayD carried;
+    const TarrayD all = differences(&carried);
+    return ::nonzerodifferences(all, carried, rounding);
 }
 
 namespace {
@@ -37,18 +50,19 @@ const QString samemedian = QStringLiteral("<b><i>p</i> (same median):</b>");
 // Counts the sign patterns of d[1..n] whose mean reaches the observed one,
 // the sum carried down the recursion (one step per pattern, the rounding
 // that of n terms in the order the observed mean adds them).
-// Compared within rounding of the largest difference: a mean of 0 in whole
-// numbers is rounding noise in decimals.
+// Compared within rounding of the largest difference (a mean of 0 in whole
+// numbers is rounding noise in decimals) and within what the differences'
+// own rounding moves the two means by (carried).
 struct SignFlips {
     const TarrayD &d;
     int n;
-    double observed, scale;
+    double observed, scale, carried;
     double count = 0;
     void visit(int k, double sum)
     {
         if (k == n) {
-            count += reachesobserved(std::fabs((sum + d[k]) / n), observed, scale);
-            count += reachesobserved(std::fabs((sum - d[k]) / n), observed, scale);
+            count += reachesobserved(std::fabs((sum + d[k]) / n), observed, scale, carried);
+            count += reachesobserved(std::fabs((sum - d[k]) / n), observed, scale, carried);
             return;
         }
         visit(k + 1, sum + d[k]);
@@ -58,17 +72,22 @@ struct SignFlips {
 
 } // namespace
 
-double signflipexactp(const TarrayD &d)
+double signflipexactp(const TarrayD &d, const TarrayD &rounding)
 {
     const int n = int(d.size()) - 1;
-    double largest = 0;
-    for (int k = 1; k <= n; ++k)
+    double largest = 0, carried = 0;
+    for (int k = 1; k <= n; ++k) {
         largest = std::max(largest, std::fabs(d[k]));
+        // Each difference's rounding moves the observed mean and a
+        // pattern's by its share.
+        if (size_t(k) < rounding.size())
+            carried += 2 * rounding[k] / n;
+    }
     // A difference beyond the doubles (1e308 less -1e308) leaves the mean,
     // and so the test, undefined.
     if (!std::isfinite(largest))
         return NaN;
-    SignFlips flips{d, n, std::fabs(meanvec(d)), largest};
+    SignFlips flips{d, n, std::fabs(meanvec(d)), largest, carried};
     flips.visit(1, 0.0);
     return flips.count / std::ldexp(1.0, n);
 }
@@ -111,7 +130,8 @@ QString pairedttest(const PairedSamples &s)
     text += QStringLiteral("<b>Median:</b>") + ind(110) + medians[0] + ind(200) + QStringLiteral("<b>Median:</b>") +
             ind(320) + medians[1] + QStringLiteral("<br><br>");
 
-    const TarrayD d = s.differences();
+    TarrayD rounding;
+    const TarrayD d = s.differences(&rounding);
     const double mean = meanvec(d);
     double ss = 0;
     for (int k = 1; k <= n; ++k)
@@ -138,7 +158,7 @@ QString pairedttest(const PairedSamples &s)
             QStringLiteral("<br>");
     if (n > pairedexactlimit)
         return text + QStringLiteral("Exact test not executed (N>22)<br><br>");
-    return text + QStringLiteral("<b>Exact:</b>") + ind(200) + samemean + ind(320) + num(signflipexactp(d)) +
+    return text + QStringLiteral("<b>Exact:</b>") + ind(200) + samemean + ind(320) + num(signflipexactp(d, rounding)) +
            QStringLiteral("<br><br>");
 }
 
@@ -152,20 +172,29 @@ QString signtest(const TarrayD &d)
            QString::number(r) + ind(200) + samemedian + ind(320) + num(p) + QStringLiteral("<br><br>");
 }
 
-SignedRanks signedranks(const TarrayD &d)
+SignedRanks signedranks(const TarrayD &d, const TarrayD &rounding)
 {
     SignedRanks s;
     s.n = int(d.size()) - 1;
-    s.signs = d;
+    std::vector<int> order(size_t(s.n));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&d](int a, int b) { return std::fabs(d[a]) < std::fabs(d[b]); });
+    // Sizes equal in the data miss each other by the rounding the two
+    // differences carry, which, when given, holds the subtraction's too;
+    // differences formed by the caller miss by the arithmetic's.
+    const auto tied = [&](int a, int b) {
+        return rounding.empty() ? equalwithinrounding(std::fabs(d[a]), std::fabs(d[b]), 0)
+                                : std::fabs(std::fabs(d[a]) - std::fabs(d[b])) <= rounding[a] + rounding[b];
+    };
+    s.signs.assign(size_t(s.n + 1), 0);
     s.ranks.assign(size_t(s.n + 1), 0);
-    for (int k = 1; k <= s.n; ++k)
-        s.ranks[k] = std::fabs(d[k]);
-    sortvec2(s.n, s.ranks, s.signs);
-    // Differences formed in another order miss each other by rounding:
-    // equal within it, they are ties.
-    for (int k = 2; k <= s.n; ++k)
-        if (equalwithinrounding(s.ranks[k], s.ranks[k - 1], 0))
+    for (int k = 1; k <= s.n; ++k) {
+        const int at = order[size_t(k - 1)];
+        s.signs[k] = d[at];
+        s.ranks[k] = std::fabs(d[at]);
+        if (k > 1 && tied(at, order[size_t(k - 2)]))
             s.ranks[k] = s.ranks[k - 1];
+    }
     rankties(s.n, s.ranks, s.ties);
     double plus = 0, minus = 0;
     for (int k = 1; k <= s.n; ++k)
@@ -177,9 +206,9 @@ SignedRanks signedranks(const TarrayD &d)
     return s;
 }
 
-QString wilcoxontest(const TarrayD &d)
+QString wilcoxontest(const TarrayD &d, const TarrayD &rounding)
 {
-    const SignedRanks s = signedranks(d);
+    const SignedRanks s = signedranks(d, rounding);
     const int n = s.n;
     const TarrayD &signs = s.signs, &ranks = s.ranks;
     const double W = s.W, z = s.z, p = s.p;

@@ -12,11 +12,16 @@ struct PairedSamples {
     TarrayD x1, x2;
     int count() const { return int(x1.size()) - 1; }
     // The differences x1 - x2 as recorded (recordeddifferences: tenths at
-    // 3.7e7 whose differences are 0.4 give 0.4 each), [1..N].
-    TarrayD differences() const;
-    // The differences that are not 0, in order, [1..N0].
-    TarrayD nonzerodifferences() const;
+    // 3.7e7 whose differences are 0.4 give 0.4 each), [1..N]; rounding,
+    // when given, receives what each carries.
+    TarrayD differences(TarrayD *rounding = nullptr) const;
+    // The differences that are not 0, in order, [1..N0], and their rounding.
+    TarrayD nonzerodifferences(TarrayD *rounding = nullptr) const;
 };
+
+// The differences of all[1..] that are not 0, in order, and in rounding
+// (when given) what each carries, from carried[1..] beside all.
+TarrayD nonzerodifferences(const TarrayD &all, const TarrayD &carried, TarrayD *rounding);
 
 // The means and medians of both columns, the paired t test with the 95%
 // interval of the mean difference and, up to 22 pairs, the exact sign-flip
@@ -24,27 +29,29 @@ struct PairedSamples {
 QString pairedttest(const PairedSamples &s);
 // The sign test on the non-zero differences d[1..N0].
 QString signtest(const TarrayD &d);
-// The Wilcoxon signed-rank test on the non-zero differences d[1..N0]:
-// normal approximation, 99999 Monte Carlo sign patterns (run-time
-// generator) and, up to 22 differences, the exact p.
-QString wilcoxontest(const TarrayD &d);
+// The Wilcoxon signed-rank test on the non-zero differences d[1..N0]
+// (rounding as for signedranks): normal approximation, 99999 Monte Carlo
+// sign patterns (run-time generator) and, up to 22 differences, the exact p.
+QString wilcoxontest(const TarrayD &d, const TarrayD &rounding = {});
 
 // The non-zero differences d[1..n] (as recorded: recordeddifferences)
-// ranked by size (ties get their mean rank; sizes equal within the
-// arithmetic's rounding are ties): the ranks ascending with the signed differences beside them,
-// the tie sum of t^3 - t, W the larger signed rank sum, its normal deviate
-// with the tie correction and no continuity correction, and the two-sided p
-// of it.
+// ranked by size (ties get their mean rank; sizes equal within the rounding
+// rounding[1..n] the two differences carry are ties, or when rounding is
+// empty within the arithmetic's): the ranks ascending with the signed differences
+// beside them, the tie sum of t^3 - t, W the larger signed rank sum, its
+// normal deviate with the tie correction and no continuity correction, and
+// the two-sided p of it.
 struct SignedRanks {
     int n = 0;
     TarrayD ranks, signs;
     double ties = 0, W = 0, z = 0, p = 1;
 };
-SignedRanks signedranks(const TarrayD &d);
+SignedRanks signedranks(const TarrayD &d, const TarrayD &rounding = {});
 
-// The share of the 2^N sign patterns of d[1..N] (as recorded) whose mean
-// reaches |mean| in absolute value.
-double signflipexactp(const TarrayD &d);
+// The share of the 2^N sign patterns of d[1..N] (as recorded, carrying
+// rounding[1..N], none when empty) whose mean reaches |mean| in absolute
+// value.
+double signflipexactp(const TarrayD &d, const TarrayD &rounding = {});
 // The share of the 2^n ways to sign the ranks r[1..n] whose larger signed
 // rank sum reaches W.
 double wilcoxonexactp(const TarrayD &ranks, double W);

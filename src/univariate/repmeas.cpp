@@ -257,9 +257,10 @@ FriedmanTest friedmantest(const TarrayDD &x, int N, int k)
     return f;
 }
 
-double wilcoxonsignedrank(const TarrayD &d, int n, double &W)
+double wilcoxonsignedrank(const TarrayD &d, int n, double &W, const TarrayD &rounding)
 {
-    const SignedRanks s = signedranks(TarrayD(d.begin(), d.begin() + n + 1));
+    const auto first = [n](const TarrayD &v) { return TarrayD(v.begin(), v.begin() + std::min<ptrdiff_t>(n + 1, ptrdiff_t(v.size()))); };
+    const SignedRanks s = signedranks(first(d), first(rounding));
     W = s.W;
     if (n >= 20)
         return erfcc(std::fabs(s.z) / std::sqrt(2.0));
@@ -272,17 +273,16 @@ PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k)
 {
     PairwiseTests t = pairwisetests(k);
     const std::vector<TarrayD> columns = columnsof(x, N, k);
-    TarrayD d(size_t(N + 1));
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j < i; ++j) {
-            // The differences as recorded, so that those equal in the data tie far from zero.
-            const TarrayD all = recordeddifferences(columns[size_t(i - 1)], columns[size_t(j - 1)]);
-            int n = 0;
-            for (int r = 1; r <= N; ++r)
-                if (all[size_t(r)] != 0)
-                    d[++n] = all[size_t(r)];
+            // The differences as recorded, with the rounding they carry, so
+            // that those equal in the data tie far from zero.
+            TarrayD carried, rounding;
+            const TarrayD all = recordeddifferences(columns[size_t(i - 1)], columns[size_t(j - 1)], &carried);
+            const TarrayD d = nonzerodifferences(all, carried, &rounding);
+            const int n = int(d.size()) - 1;
             double W = 0;
-            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, n, W);
+            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, n, W, rounding);
             setpair(t, i, j, p, W);
         }
     correctpairs(t);

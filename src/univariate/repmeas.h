@@ -55,8 +55,9 @@ double friedmanexactp(int k, int N, double chi2);
 // two signed rank sums, and its two-sided p, exact for n below 20
 // ((count + 1) / (2^n + 1) over the sign patterns reaching W), otherwise
 // by the normal approximation without continuity correction. d holds
-// differences as recorded (recordeddifferences), whose equal sizes tie.
-double wilcoxonsignedrank(const TarrayD &d, int n, double &W);
+// differences as recorded (recordeddifferences), whose sizes equal within
+// the rounding[1..n] they carry (none when empty) tie.
+double wilcoxonsignedrank(const TarrayD &d, int n, double &W, const TarrayD &rounding = {});
 
 // Every pair of treatments: p, W, Bonferroni p and Holm flags.
 PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k);

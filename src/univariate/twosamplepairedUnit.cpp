@@ -69,8 +69,9 @@ void TtwosamplepairedForm::execute()
     show();
     task.start(
         [pairs] {
-            const TarrayD nonzero = pairs.nonzerodifferences();
-            return pairedttest(pairs) + signtest(nonzero) + wilcoxontest(nonzero);
+            TarrayD rounding;
+            const TarrayD nonzero = pairs.nonzerodifferences(&rounding);
+            return pairedttest(pairs) + signtest(nonzero) + wilcoxontest(nonzero, rounding);
         },
         [this](const QString &text) { TMSFMXHTMLText1->setmarkup(text); });
 }

@@ -24,22 +24,28 @@ namespace {
 // The samples as recorded (recordedvalues of the pooled values, split
 // again): the figures that do not move with a shift (variances, differences,
 // t, F and the permutations) are formed from them, so that sums of values
-// far from zero hold no rounding of their offset.
-TwoSamples recordedsamples(const TwoSamples &s)
+// far from zero hold no rounding of their offset. rounding, when given,
+// receives what each value carries, as a pair of samples.
+TwoSamples recordedsamples(const TwoSamples &s, TwoSamples *rounding = nullptr)
 {
-    const std::vector<TarrayD> recorded = ::recordedsamples({s.x1, s.x2});
+    std::vector<TarrayD> carried;
+    const std::vector<TarrayD> recorded = ::recordedsamples({s.x1, s.x2}, &carried);
+    if (rounding)
+        *rounding = {s.name1, s.name2, carried[0], carried[1]};
     return {s.name1, s.name2, recorded[0], recorded[1]};
 }
 
-// The pooled values x1 then x2 as recorded, from index 0: the exact tests
-// sum them in many orders.
-std::vector<double> recordedpool(const TwoSamples &s)
+// The values x1 then x2 of s, from index 0: the exact tests sum them in many
+// orders.
+std::vector<double> pooledvalues(const TwoSamples &s)
 {
-    const TwoSamples r = recordedsamples(s);
-    std::vector<double> z(r.x1.begin() + 1, r.x1.end());
-    z.insert(z.end(), r.x2.begin() + 1, r.x2.end());
+    std::vector<double> z(s.x1.begin() + 1, s.x1.end());
+    z.insert(z.end(), s.x2.begin() + 1, s.x2.end());
     return z;
 }
+
+// The pooled values as recorded.
+std::vector<double> recordedpool(const TwoSamples &s) { return pooledvalues(recordedsamples(s)); }
 
 // Visits every k-subset of z (as increasing positions in `chosen`) with the
 // sum and the sum of squares of its values, carried down the recursion so
@@ -167,16 +173,20 @@ bool bootstrappercentiles(int bootN, const std::function<double()> &replicate, d
 
 double exactmeansp(const TwoSamples &s, double d)
 {
-    const std::vector<double> z = recordedpool(s);
+    TwoSamples rounding;
+    const std::vector<double> z = pooledvalues(recordedsamples(s, &rounding));
     const int n = int(z.size()), k = std::min(s.n1(), s.n2());
     double total = 0;
     for (double v : z)
         total += v;
+    TarrayD carried{0};
+    for (double r : pooledvalues(rounding))
+        carried.push_back(r);
+    const double scale = meandifferencescale(s.x1, s.x2), bound = meandifferencecarried(carried, s.n1(), s.n2());
     double count = 0, subsets = 0;
-    const double scale = meandifferencescale(s.x1, s.x2);
     walksubsets(z, k, [&](double sum, double, const std::vector<int> &) {
         subsets += 1;
-        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale))
+        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale, bound))
             count += 1;
     });
     return count / subsets;

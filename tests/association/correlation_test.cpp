@@ -369,23 +369,30 @@ TEST(Correlation, LinearPermutationCountsTiesAtAnOffsetAndInAnyUnit)
     }
 }
 
-// Whole numbers of thirds written to 15 digits, as a spreadsheet keeps them:
-// beside 1e13 one decimal is left (.3, .7), and r of the readings is not
-// that of the thirds. Read as recorded, r and p are those of the whole
-// numbers at every offset: scipy.stats.pearsonr(a, a + d) gives r
-// 0.9322308072159201, p 1.003959913197262e-05.
-TEST(Correlation, ThirdsWrittenFarFromZeroGiveTheRAndPOfTheirGrid)
+// Whole numbers of thirds written to 15 digits, as a spreadsheet keeps them,
+// are the decimals written: beside 1e13 one decimal is left (.3, .7), and r
+// of the texts is not that of the thirds. r from the sums of squares and
+// products of the texts in exact fractions (Python), p from its t
+// (scipy.stats.t.sf); near 0 the thirds' own r, which scipy.stats.pearsonr(a,
+// a + d) gives as 0.9322308072159201.
+TEST(Correlation, ThirdsWrittenFarFromZeroAreTheDecimalsWritten)
 {
     const double a[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
-    for (const double offset : {0.0, 1e9, -7.3e8, 1e13}) {
+    const struct {
+        double offset, r, p;
+    } cases[] = {{0, 0.9322308072159198, 1.0039599131972766e-05},
+                 {1e9, 0.9322303074968289, 1.00399607066148e-05},
+                 {-7.3e8, 0.9322307572445178, 1.0039635288607005e-05},
+                 {1e13, 0.9266761742180541, 1.4745150074146038e-05}};
+    for (const auto &c : cases) {
         TarrayDD data(13, 3);
         for (int k = 1; k <= 12; ++k) {
-            data[k][1] = tiedtenths::writtento15digits(offset + a[k - 1] / 3);
-            data[k][2] = tiedtenths::writtento15digits(offset + (a[k - 1] + d[k - 1]) / 3);
+            data[k][1] = tiedtenths::writtento15digits(c.offset + a[k - 1] / 3);
+            data[k][2] = tiedtenths::writtento15digits(c.offset + (a[k - 1] + d[k - 1]) / 3);
         }
         const CorrelationMatrices m = run(data, CorrStatistic::Pearson, false);
-        EXPECT_NEAR(m.rvals[2][1], 0.9322308072159201, 1e-12) << offset;
-        EXPECT_NEAR(m.pvals[2][1], 1.003959913197262e-05, 1e-14) << offset;
+        EXPECT_NEAR(m.rvals[2][1], c.r, 1e-12) << c.offset;
+        EXPECT_NEAR(m.pvals[2][1], c.p, 1e-9 * c.p) << c.offset;
     }
 }
 

@@ -48,6 +48,15 @@ PairedSamples pairs(int n)
     return s;
 }
 
+// The Wilcoxon test of the pairs' non-zero differences with the rounding
+// they carry, as the window runs it.
+QString wilcoxonof(const PairedSamples &s)
+{
+    TarrayD rounding;
+    const TarrayD d = s.nonzerodifferences(&rounding);
+    return wilcoxontest(d, rounding);
+}
+
 } // namespace
 
 // The difference, its interval and t in one direction, column 1 minus
@@ -209,7 +218,8 @@ TEST(SignFlips, TiesCountAtAnOffsetAndInAnyUnit)
 // of 2, beside 1e9, 1e13, -7.3e8 and 3.3e9: the differences tie as the whole
 // numbers do, W 54 and the exact p of the 2048 sign patterns of the mid-ranks
 // 0.0654296875 (enumeration over exact fractions, as for the whole numbers).
-// Taken as stored the differences split their ties (W 53.5 beside 1e9).
+// Compared without the rounding the stored values carry, the differences
+// split their ties (W 53.5 beside 1e9).
 TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
 {
     const PairedSamples whole = fixture();
@@ -219,62 +229,48 @@ TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
             s.x1[i] = c(whole.x1[i] / 10);
             s.x2[i] = c(whole.x2[i] / 10);
         }
-        const QString w = wilcoxontest(s.nonzerodifferences());
+        const QString w = wilcoxonof(s);
         EXPECT_EQ(value(w, "W :"), 54) << c.offset << " " << c.step;
         expectShown(value(w, "Exact:", 2), 0.0654296875);
     }
 }
 
-// Eight pairs of whole numbers of thirds and of steps of the root of 2,
-// written to 15 digits (1000000001.33333 less 1000000000.33333 is 1.00000,
-// 1000000000.66667 less 1000000000.33333 is 0.33334), near 0 and beside
-// 1e9, 3.3e9, -7.3e8 and 1e13 (one decimal): the differences 1, -3, -2, 5,
-// -4, 4, 4, 1 tie as the whole numbers do, W 23 and the exact p of the 256
-// sign patterns of the mid-ranks 132/256 (enumeration over exact fractions,
-// Python itertools). Recorded as decimals the ties split (W 22.5 beside
-// 1e9, W 21 beside 1e13).
-TEST(Wilcoxon, DifferencesWrittenTo15DigitsTieAsTheirGridDoes)
+// Pairs of whole numbers of thirds and of steps of the root of 2 written to
+// 15 digits, near 0 and beside 1e9, 3.3e9, -7.3e8 and 1e13 (one decimal),
+// are the decimals written: 1000000001.33333 less 1000000000.33333 is
+// 1.00000, 1000000000.66667 less 1000000000.33333 is 0.33334, and
+// 10000000000001.3 less 10000000000000.7 is 0.6. W and the exact p of the
+// sign patterns of the mid-ranks of the differences of the texts
+// (enumeration over exact fractions, Python itertools); eight pairs x, y
+// and twelve pairs a, a + d in whole steps.
+TEST(Wilcoxon, DifferencesWrittenTo15DigitsAreThoseOfTheTexts)
 {
-    const double x1[] = {4, 4, 3, 7, 4, 8, 10, 10}, x2[] = {3, 7, 5, 2, 8, 4, 6, 9};
-    std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::writtenplacements),
-                                                  std::end(tiedtenths::writtenplacements));
-    placements.push_back({1e13, 1, tiedtenths::third, true});
-    placements.push_back({1e13, 1, tiedtenths::root2, true});
-    for (const tiedtenths::Placement &c : placements) {
+    using tiedtenths::root2, tiedtenths::third;
+    const std::vector<double> x = {4, 4, 3, 7, 4, 8, 10, 10}, y = {3, 7, 5, 2, 8, 4, 6, 9};
+    const std::vector<double> a = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
+    std::vector<double> ad;
+    for (size_t i = 0; i < a.size(); ++i)
+        ad.push_back(a[i] + d[i]);
+    const struct {
+        const std::vector<double> &first, &second;
+        tiedtenths::Placement placement;
+        double W, exact;
+    } cases[] = {{x, y, {0, 1, third, true}, 22.5, 75.0 / 128},       {x, y, {1e9, 1, third, true}, 22.5, 75.0 / 128},
+                 {x, y, {3.3e9, 1, third, true}, 22.5, 75.0 / 128},   {x, y, {-7.3e8, 1, third, true}, 22.5, 75.0 / 128},
+                 {x, y, {1e13, 1, third, true}, 22.5, 75.0 / 128},    {x, y, {1e9, 1, root2, true}, 23, 35.0 / 64},
+                 {x, y, {1e13, 1, root2, true}, 23, 35.0 / 64},       {a, ad, {0, 1, third, true}, 52, 705.0 / 2048},
+                 {a, ad, {1e9, 1, third, true}, 52.5, 163.0 / 512},   {a, ad, {3.3e9, 1, third, true}, 52.5, 163.0 / 512},
+                 {a, ad, {-7.3e8, 1, third, true}, 52.5, 163.0 / 512}, {a, ad, {1e13, 1, third, true}, 52.5, 163.0 / 512},
+                 {a, ad, {1e9, 1, root2, true}, 55, 509.0 / 2048}};
+    for (const auto &c : cases) {
         PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
-        for (int i = 0; i < 8; ++i) {
-            s.x1.push_back(c(x1[i] / 10));
-            s.x2.push_back(c(x2[i] / 10));
+        for (size_t i = 0; i < c.first.size(); ++i) {
+            s.x1.push_back(c.placement(c.first[i] / 10));
+            s.x2.push_back(c.placement(c.second[i] / 10));
         }
-        const QString w = wilcoxontest(s.nonzerodifferences());
-        EXPECT_EQ(value(w, "W :"), 23) << c.offset << " " << c.step;
-        expectShown(value(w, "Exact:", 2), 132.0 / 256);
-    }
-}
-
-// Twelve pairs of whole numbers of thirds written to 15 digits, the second
-// of each 1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3 thirds above the first,
-// near 0 and beside 1e9, 3.3e9, -7.3e8 and 1e13 (one decimal: .3 and .7):
-// W 54.5 and the exact p of the 4096 sign patterns of the mid-ranks
-// 541/2048 (enumeration over exact fractions, Python itertools). Beside
-// 1e13 the differences read 0.3, 0.4, 0.7 and 1.0 and held no grid beyond
-// chance (W 52.5, p 163/512); the 24 readings, recorded together, hold
-// thirds.
-TEST(Wilcoxon, PairsOfThirdsWrittenBeside1e13TieAsTheirGridDoes)
-{
-    const double a[] = {3, 8, 1, 12, 6, 10, 4, 14, 9, 2, 11, 7}, d[] = {1, -1, 1, 2, -1, 1, 2, -2, 1, 1, -1, 3};
-    std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::writtenplacements),
-                                                  std::end(tiedtenths::writtenplacements));
-    placements.push_back({1e13, 1, tiedtenths::third, true});
-    for (const tiedtenths::Placement &c : placements) {
-        PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
-        for (int i = 0; i < 12; ++i) {
-            s.x1.push_back(c(a[i] / 10));
-            s.x2.push_back(c((a[i] + d[i]) / 10));
-        }
-        const QString w = wilcoxontest(s.nonzerodifferences());
-        EXPECT_EQ(value(w, "W :"), 54.5) << c.offset << " " << c.step;
-        expectShown(value(w, "Exact:", 2), 541.0 / 2048);
+        const QString w = wilcoxonof(s);
+        EXPECT_EQ(value(w, "W :"), c.W) << c.first.size() << " " << c.placement.offset << " " << c.placement.step;
+        expectShown(value(w, "Exact:", 2), c.exact);
     }
 }
 
@@ -294,7 +290,7 @@ TEST(PairedTests, ValuesSpanningManyOrdersOfMagnitudeKeepTheirSizes)
     EXPECT_EQ(value(sign, "r :"), 7);
     expectShown(value(sign, "r :", 3), 0.0703125);
     setrandomseed(-1);
-    const QString w = wilcoxontest(s.nonzerodifferences());
+    const QString w = wilcoxonof(s);
     EXPECT_EQ(value(w, "W :"), 30.5);
     expectShown(value(w, "Normal appr. z :", 3), 0.07968802567429142);
     expectShown(value(w, "Exact:", 2), 11.0 / 128);
@@ -312,7 +308,9 @@ TEST(Wilcoxon, WholeNumbersWithAJitterKeepTheirExactRanks)
                                                "8.000000002", "12.999999999", "11.000000004", "11.999999997",
                                                "9.000000002", "12.000000005", "12.999999998", "10.999999999"}),
                           rankdesigns::column({"10", "10", "10", "10", "10", "10", "10", "10", "10", "10", "10", "10"})};
-    const SignedRanks ranks = signedranks(s.nonzerodifferences());
+    TarrayD rounding;
+    const TarrayD d = s.nonzerodifferences(&rounding);
+    const SignedRanks ranks = signedranks(d, rounding);
     EXPECT_EQ(ranks.W, 64);
     EXPECT_EQ(ranks.ties, 0);
     EXPECT_NEAR(wilcoxonexactp(ranks.ranks, ranks.W), 0.05224609375, 1e-15);
@@ -329,16 +327,20 @@ TEST(PairedTests, RandomDesignsAgainstScipyAndExactFractions)
     for (const rankdesigns::Design &c : rankdesigns::designs) {
         const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), rankdesigns::column(c.x), rankdesigns::column(c.y)};
         const std::string where = std::string(c.kind) + " " + c.x[0];
-        const TarrayD d = s.nonzerodifferences();
+        TarrayD rounding;
+        const TarrayD d = s.nonzerodifferences(&rounding);
         const QString sign = signtest(d);
         EXPECT_EQ(value(sign, "r :"), c.signr) << where;
         EXPECT_NEAR(value(sign, "r :", 3), c.signp, 5e-5 * c.signp) << where;
-        const SignedRanks ranks = signedranks(d);
+        const SignedRanks ranks = signedranks(d, rounding);
         EXPECT_EQ(ranks.W, c.W) << where;
         EXPECT_NEAR(ranks.p, c.wp, 1e-6 * c.wp) << where; // erfcc's precision
         EXPECT_NEAR(wilcoxonexactp(ranks.ranks, ranks.W), c.wexact, 1e-14) << where;
-        if (!std::isnan(c.flips))
-            EXPECT_NEAR(signflipexactp(s.differences()), c.flips, 1e-14) << where;
+        if (!std::isnan(c.flips)) {
+            TarrayD carried;
+            const TarrayD all = s.differences(&carried);
+            EXPECT_NEAR(signflipexactp(all, carried), c.flips, 1e-14) << where;
+        }
     }
 }
 

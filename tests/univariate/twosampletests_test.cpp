@@ -261,17 +261,30 @@ TEST(TwoSampleF, AgainstScipy)
 // 267/462 of the differences of means (59 ties with the observed) and
 // 209/462 of the variance ratios (36 ties), t and F those of scipy
 // (ttest_ind 0.7150969419341945; the variances 1.5 and 3.0666666666666664),
-// and the Monte Carlo p of a seed the same at every offset. Sums about a
-// mean the doubles cannot hold moved t to 1.6 and beyond, and ties judged
-// within 8 units in the last place took distinct splits for ties.
+// and the Monte Carlo p of a seed the same at every offset. Thirds beside
+// 1e13, which the doubles hold to 2e-3 only, have the t and F of the stored
+// doubles (scipy on them less 1e13: ttest_ind 0.7152144931487177, the
+// variances 0.16666679382324218 and 0.34076995849609376), as R gives them;
+// their ties hold within the rounding they carry. Sums about a mean the
+// doubles cannot hold moved t to 1.6 and beyond, and ties judged within 8
+// units in the last place took distinct splits for ties.
 TEST(TwoSampleTests, ExactPAndFiguresAtEveryOffset)
 {
     const double a[] = {7, 6, 6, 7, 9}, b[] = {9, 5, 7, 4, 7, 6};
     const struct {
         double offset, unit;
-    } placements[] = {{0, 0.1},   {3.3e9, 0.1},      {1e13, 0.1},        {-1e13, 0.1},         {0, 1},
-                      {1e14, 1},  {1.7e15, 1},       {1e9, tiedtenths::third}, {1e13, tiedtenths::third},
-                      {-7.3e8, tiedtenths::root2}, {3.3e9, tiedtenths::root2}};
+        double t = 0.7150969419341945, F = 3.0666666666666664 / 1.5;
+    } placements[] = {{0, 0.1},
+                      {3.3e9, 0.1},
+                      {1e13, 0.1},
+                      {-1e13, 0.1},
+                      {0, 1},
+                      {1e14, 1},
+                      {1.7e15, 1},
+                      {1e9, tiedtenths::third},
+                      {1e13, tiedtenths::third, 0.7152144931487177, 0.34076995849609376 / 0.16666679382324218},
+                      {-7.3e8, tiedtenths::root2},
+                      {3.3e9, tiedtenths::root2}};
     double montecarlo[2] = {NaN, NaN};
     for (const auto &c : placements) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
@@ -282,8 +295,8 @@ TEST(TwoSampleTests, ExactPAndFiguresAtEveryOffset)
             s.x2.push_back(c.offset + v * c.unit);
         setrandomseed(-2);
         const QString t = ttests(s, 0, 999), f = Ftests(s, 999);
-        EXPECT_NEAR(value(t, "t :"), 0.7150969419341945, 1e-4);
-        EXPECT_NEAR(value(f, "F :"), 3.0666666666666664 / 1.5, 1e-4);
+        EXPECT_NEAR(value(t, "t :"), c.t, 1e-4);
+        EXPECT_NEAR(value(f, "F :"), c.F, 1e-4);
         EXPECT_NEAR(value(t, "Exact permutation:", 2), 267.0 / 462, 1e-4);
         EXPECT_NEAR(value(f, "Exact permutation:", 2), 209.0 / 462, 1e-4);
         EXPECT_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), 267.0 / 462);
@@ -298,26 +311,30 @@ TEST(TwoSampleTests, ExactPAndFiguresAtEveryOffset)
 
 // Six and seven whole numbers of thirds (1, 4, 6, 9, 11, 12 against 0, 2, 3,
 // 5, 7, 8, 10) and of steps of the root of 2, written to 15 digits as a
-// spreadsheet keeps them: near 0, beside 1e9, 3.3e9 and -7.3e8 (5e-6 to 5e-7
-// of rounding) and beside 1e13 (one decimal, .3 and .7 for the thirds). The
-// exact p of the differences of means is that of the 1716 splits enumerated
-// over exact fractions (Python itertools), 628/1716, 122 of them tied with
-// the observed: split as decimals, sums like .33333 + .33333 and .66667 part.
+// spreadsheet keeps them, beside 1e9, 3.3e9 and -7.3e8 and beside 1e13 (one
+// decimal, .3 and .7 for the thirds), are the decimals written: the exact p
+// of the differences of means is that of the 1716 splits of the texts
+// enumerated over exact fractions (Python itertools), 626/1716 for the
+// thirds (.33333 + .33333 is not .66667). (Near 0 the texts part splits by
+// 1e-15, within the rounding of the sums themselves.)
 TEST(TwoSampleTests, ExactPOfValuesWrittenTo15Digits)
 {
+    using tiedtenths::root2, tiedtenths::third;
     const double a[] = {1, 4, 6, 9, 11, 12}, b[] = {0, 2, 3, 5, 7, 8, 10};
-    std::vector<tiedtenths::Placement> placements(std::begin(tiedtenths::writtenplacements),
-                                                  std::end(tiedtenths::writtenplacements));
-    placements.push_back({1e13, 1, tiedtenths::third, true});
-    placements.push_back({1e13, 1, tiedtenths::root2, true});
-    for (const tiedtenths::Placement &c : placements) {
-        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " step " << c.step);
+    const struct {
+        tiedtenths::Placement placement;
+        double p;
+    } cases[] = {{{1e9, 1, third, true}, 626.0 / 1716},   {{3.3e9, 1, third, true}, 626.0 / 1716},
+                 {{-7.3e8, 1, third, true}, 626.0 / 1716}, {{1e13, 1, third, true}, 626.0 / 1716},
+                 {{1e9, 1, root2, true}, 622.0 / 1716},    {{1e13, 1, root2, true}, 532.0 / 1716}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.placement.offset << " step " << c.placement.step);
         TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
         for (const double v : a)
-            s.x1.push_back(c(v / 10));
+            s.x1.push_back(c.placement(v / 10));
         for (const double v : b)
-            s.x2.push_back(c(v / 10));
-        EXPECT_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), 628.0 / 1716);
+            s.x2.push_back(c.placement(v / 10));
+        EXPECT_DOUBLE_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), c.p);
     }
 }
 
