@@ -215,6 +215,26 @@ TEST(SignFlips, TiesCountAtAnOffsetAndInAnyUnit)
 }
 
 // The fixture's readings as whole numbers of thirds and of steps of the root
+// of 2 (tiedtenths), held by the doubles to 1e-7 beside 1e9 and to 2e-3
+// beside 1e13: the sign patterns whose means tie in the data tie within the
+// rounding the differences carry, and the exact p is that of the whole
+// numbers, 200 of the 4096 patterns (enumeration over exact fractions,
+// Python itertools). Compared without that rounding, patterns came apart
+// (180 or 188 counted far from zero).
+TEST(SignFlips, StepsStoredFarFromZeroTieWithinTheirRounding)
+{
+    const PairedSamples whole = fixture();
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        PairedSamples s = whole;
+        for (size_t i = 1; i < s.x1.size(); ++i) {
+            s.x1[i] = c(whole.x1[i] / 10);
+            s.x2[i] = c(whole.x2[i] / 10);
+        }
+        expectShown(value(pairedttest(s), "Exact:", 2), 200.0 / 4096);
+    }
+}
+
+// The fixture's readings as whole numbers of thirds and of steps of the root
 // of 2, beside 1e9, 1e13, -7.3e8 and 3.3e9: the differences tie as the whole
 // numbers do, W 54 and the exact p of the 2048 sign patterns of the mid-ranks
 // 0.0654296875 (enumeration over exact fractions, as for the whole numbers).
