@@ -601,7 +601,7 @@ bool computecorrelation(const TarrayDD &data, int M, int N, CorrStatistic statis
         return pairwiseroute(data, M, N, statistic, permutation, out, message);
     // The other statistics are free of each column's origin: they read the
     // columns as recorded, so that figures and ties equal in the data are
-    // equal at any offset (thirds written beside 1e13 read as thirds).
+    // equal at any offset (tenths beside 1e13 read as the tenths written).
     TarrayDD rounding;
     const TarrayDD recorded = recordedcolumns(data, M, N, nullptr, &rounding);
     if (platform::BackgroundTask::cancelled())

@@ -259,7 +259,10 @@ FriedmanTest friedmantest(const TarrayDD &x, int N, int k)
 
 double wilcoxonsignedrank(const TarrayD &d, int n, double &W, const TarrayD &rounding)
 {
-    const auto first = [n](const TarrayD &v) { return TarrayD(v.begin(), v.begin() + std::min<ptrdiff_t>(n + 1, ptrdiff_t(v.size()))); };
+    // d and rounding may run on beyond n (an empty rounding stays empty).
+    const auto first = [n](const TarrayD &v) {
+        return TarrayD(v.begin(), v.begin() + std::min<std::ptrdiff_t>(n + 1, std::ptrdiff_t(v.size())));
+    };
     const SignedRanks s = signedranks(first(d), first(rounding));
     W = s.W;
     if (n >= 20)
