@@ -1,4 +1,6 @@
 #include "multivariate/mantel.h"
+#include "numlib/distranks.h"
+#include "numlib/rounding.h"
 
 #include "numlib/classictests.h"
 #include "numlib/permutation.h"
@@ -139,6 +141,23 @@ double mantelstatistic(const std::vector<MantelMatrix> &m, const int *pi, double
     return m.size() == 3 ? mantelpartial(r12, mantelcorr(m[0], m[2], pi), r23) : r12;
 }
 
+// What the rounding the blocks' values carry moves the observed statistic
+// by: each block's share, its values moved with the others as they are.
+double mantelcarried(const MantelInput &in, const std::vector<MantelMatrix> &m, double R)
+{
+    double carried = 0;
+    for (size_t k = 0; k < in.blocks.size(); ++k) {
+        const DistanceData &d = in.blocks[k];
+        carried += carriedbydistances(d.index, d.data, d.n, d.ncols, [&](const TarrayDD &dist) {
+            std::vector<MantelMatrix> moved = m;
+            if (!mantelstandardize(dist, d.n, moved[k]))
+                return R;
+            return mantelstatistic(moved, nullptr, mantelr23(moved));
+        });
+    }
+    return carried;
+}
+
 } // namespace
 
 MantelResult manteltest(const MantelInput &in)
@@ -153,12 +172,15 @@ MantelResult manteltest(const MantelInput &in)
     const double r23 = mantelr23(m);
     auto statistic = [&](const int *pi) { return mantelstatistic(m, pi, r23); };
     r.R = statistic(nullptr);
+    // What the values' rounding moves R by, for the observed and each
+    // permuted R.
+    const double carried = 2 * mantelcarried(in, m, r.R);
     const int P = in.permutations;
     std::atomic<int64_t> reached{0};
     PermutationRounds how;
     how.advance = mantelshuffle;
     how.evaluate = [&](int64_t, const int *pi) {
-        if (reachesobserved(statistic(pi), r.R, 1))
+        if (reachesobserved(statistic(pi), r.R, 1, carried))
             ++reached;
     };
     how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5);

@@ -66,16 +66,18 @@ PairhotelResult pairhotel(const Tmyarray &a)
     // The differences of the pairs as recorded (recordeddifferences), so
     // that sign patterns whose T^2 tie in the data tie as measured at any
     // offset.
-    TarrayDD D(n + 1, p + 1);
-    TarrayD x(size_t(n + 1)), y(size_t(n + 1));
+    TarrayDD D(n + 1, p + 1), rounding(n + 1, p + 1);
+    TarrayD x(size_t(n + 1)), y(size_t(n + 1)), carried;
     for (int j = 1; j <= p; ++j) {
         for (int i = 1; i <= n; ++i) {
             x[size_t(i)] = a.arr[first[size_t(i - 1)]][j];
             y[size_t(i)] = a.arr[second[size_t(i - 1)]][j];
         }
-        const TarrayD d = recordeddifferences(x, y);
-        for (int i = 1; i <= n; ++i)
+        const TarrayD d = recordeddifferences(x, y, &carried);
+        for (int i = 1; i <= n; ++i) {
             D[i][j] = d[size_t(i)];
+            rounding[i][j] = carried[size_t(i)];
+        }
     }
     const QString illconditioned = QStringLiteral("Error in Gauss - ill conditioned matrix");
     const std::optional<double> observed = pairedT2(D, n, p, 0);
@@ -98,6 +100,10 @@ PairhotelResult pairhotel(const Tmyarray &a)
     // A sign pattern and its complement give the same T^2: the patterns
     // with the last pair unflipped stand for both.
     const unsigned half = 1u << (n - 1);
+    // Patterns tie within the rounding the differences carry into T^2.
+    const double tied = 2 * carriedrounding(D, rounding, [n, p](const TarrayDD &moved) {
+        return pairedT2(moved, n, p, 0).value_or(0.0);
+    });
     int count = 0;
     for (unsigned k = 0; k < half; ++k) {
         const std::optional<double> T2k = pairedT2(D, n, p, k);
@@ -105,7 +111,7 @@ PairhotelResult pairhotel(const Tmyarray &a)
             t.error = illconditioned;
             return t;
         }
-        count += 2 * reachesobserved(*T2k, t.T2);
+        count += 2 * reachesobserved(*T2k, t.T2, 0, tied);
     }
     // The observed pattern is among the 2^n counted and is added once more.
     t.exact = true;

@@ -4,27 +4,40 @@
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
+#include "numlib/distranks.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
+SquaredTriangle squaredtriangle(const TarrayDD &dist, int n)
+{
+    SquaredTriangle t;
+    t.n = n;
+    t.d2.reserve(size_t(n) * (n - 1) / 2);
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j) {
+            t.d2.push_back(dist[i][j] * dist[i][j]);
+            t.total += t.d2.back();
+        }
+    return t;
+}
+
 bool squareddistances(DistanceData d, SquaredTriangle &t)
 {
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
-    t.n = d.n;
-    t.d2.clear();
-    t.d2.reserve(size_t(d.n) * (d.n - 1) / 2);
-    t.total = 0;
-    for (int i = 2; i <= d.n; ++i)
-        for (int j = 1; j < i; ++j) {
-            t.d2.push_back(dist[i][j] * dist[i][j]);
-            t.total += t.d2.back();
-        }
+    t = squaredtriangle(dist, d.n);
     return true;
+}
+
+double carriedrounding(const DistanceData &d, const std::function<double(const SquaredTriangle &)> &figure)
+{
+    return carriedbydistances(d.index, d.data, d.n, d.ncols,
+                              [&](const TarrayDD &dist) { return figure(squaredtriangle(dist, d.n)); });
 }
 
 double pseudof(double numerator, double denominator)
@@ -37,7 +50,7 @@ double pseudof(double numerator, double denominator)
     return numerator / denominator;
 }
 
-bool freaches(double permuted, double observed, double scale)
+bool freaches(double permuted, double observed, double scale, double carried)
 {
     if (std::isnan(permuted) || std::isnan(observed))
         return false;
@@ -45,17 +58,17 @@ bool freaches(double permuted, double observed, double scale)
         return true;
     if (std::isinf(observed))
         return observed < 0;
-    return reachesobserved(permuted, observed, scale);
+    return reachesobserved(permuted, observed, scale, carried);
 }
 
 bool countreaching(std::vector<int> labels, int permutations,
                    const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
+                   const std::function<double(const int *)> &statistic, double observed, double scale, double carried, double cost,
                    const std::function<void(int64_t done)> &progress, int64_t &count)
 {
     return countrounds(
         std::move(labels), permutations, shuffle,
-        [&](const int *g) { return freaches(statistic(g), observed, scale); }, cost, progress, count);
+        [&](const int *g) { return freaches(statistic(g), observed, scale, carried); }, cost, progress, count);
 }
 
 void fisheryates(std::vector<int> &g, int lowest)
@@ -188,8 +201,8 @@ namespace {
 
 // The count of one labelling's test, F compared within scale: p, or NaN
 // for an undefined F. false when cancelled.
-bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, const PermanovaDesign &design,
-                    double F, double scale, int permutations,
+bool permanovacount(const DistanceData &d, const SquaredTriangle &t, const std::vector<int> &labels,
+                    const PermanovaDesign &design, double F, double scale, int permutations,
                     const std::function<void(std::vector<int> &)> &shuffle,
                     const std::function<void(int64_t)> &progress, double &p)
 {
@@ -198,9 +211,14 @@ bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, co
         return true;
     }
     int64_t count = 0;
+    const auto statistic = [&](const SquaredTriangle &s, const int *g) {
+        return permanovaF(dostat(s, g, design), design, s.n);
+    };
+    const double carried =
+        2 * carriedrounding(d, [&](const SquaredTriangle &s) { return statistic(s, labels.data()); });
     const bool complete = countreaching(
-        labels, permutations, shuffle, [&](const int *g) { return permanovaF(dostat(t, g, design), design, t.n); }, F,
-        scale, double(t.d2.size()), progress, count);
+        labels, permutations, shuffle, [&](const int *g) { return statistic(t, g); }, F, scale, carried,
+        double(t.d2.size()), progress, count);
     p = permutationp(count, permutations);
     return complete;
 }
@@ -231,7 +249,7 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
             fisheryates(g, 2);
     };
     const bool complete = permanovacount(
-        t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
+        in.d, t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
         [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); }, r.p);
     r.outcome = complete ? PermanovaOutcome::done : PermanovaOutcome::cancelled;
     return r;
@@ -271,7 +289,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
             };
             double p = NaN;
             const double scale = permanovaFscale(sums, design, t.n);
-            const bool complete = permanovacount(t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
+            const bool complete = permanovacount(pair, t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
                 platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
             }, p);
             if (!complete) {

@@ -31,21 +31,29 @@ struct SquaredTriangle {
 // message) when the build failed.
 bool squareddistances(DistanceData d, SquaredTriangle &t);
 
+// The squares of the distances dist of n rows.
+SquaredTriangle squaredtriangle(const TarrayDD &dist, int n);
+// What the rounding the values of d carry moves figure(squared distances)
+// by (carriedbydistances): a permuted figure within twice this of the
+// observed one ties with it.
+double carriedrounding(const DistanceData &d, const std::function<double(const SquaredTriangle &)> &figure);
+
 // numerator / denominator under the zero-denominator rule.
 double pseudof(double numerator, double denominator);
 // Whether a permuted F counts towards p of the observed one; within
 // rounding of it counts (reachesobserved with the given scale: the F that the
 // whole total sum of squares would give over the observed denominator, so
-// that an observed F of 0 ties with permuted ones that are rounding noise).
-bool freaches(double permuted, double observed, double scale = 0);
+// that an observed F of 0 ties with permuted ones that are rounding noise;
+// and carried, what the distances' rounding moves both by).
+bool freaches(double permuted, double observed, double scale = 0, double carried = 0);
 
 // The count of the rounds of shuffle, started from labels, whose statistic
-// reaches observed (freaches with scale); progress(done) after each block of
+// reaches observed (freaches with scale and carried); progress(done) after each block of
 // rounds. false when the run was cancelled. cost: operations of one
 // statistic.
 bool countreaching(std::vector<int> labels, int permutations,
                    const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
+                   const std::function<double(const int *)> &statistic, double observed, double scale, double carried, double cost,
                    const std::function<void(int64_t done)> &progress, int64_t &count);
 
 // Fisher-Yates down to lowest: for k = n down to lowest, exchange g[k] with

@@ -1,4 +1,6 @@
 #include "multivariate/permdisp.h"
+#include "numlib/distranks.h"
+#include "numlib/rounding.h"
 
 #include "numlib/eigen.h"
 #include "platform/backgroundtask.h"
@@ -105,13 +107,14 @@ double permdispF(const PermdispFixed &f, const int *labels)
 
 // p of the labels' F over permutations of the labels (Fisher-Yates down to
 // 2); false when cancelled.
-bool permdispcount(const PermdispFixed &f, const std::vector<int> &labels, double F, int permutations, double &p)
+bool permdispcount(const PermdispFixed &f, const std::vector<int> &labels, double F, double carried,
+                   int permutations, double &p)
 {
     int64_t count = 0;
     const bool complete = countreaching(
         labels, permutations, [](std::vector<int> &g) { fisheryates(g, 2); },
         // The sums are cleaned of rounding before F is formed: an F of 0 is 0 in every unit.
-        [&f](const int *g) { return permdispF(f, g); }, F, 0, double(f.n), [](int64_t) {}, count);
+        [&f](const int *g) { return permdispF(f, g); }, F, 0, carried, double(f.n), [](int64_t) {}, count);
     p = permutationp(count, permutations);
     return complete;
 }
@@ -192,17 +195,50 @@ ZAnova zanova(const std::vector<double> &z, const std::vector<int> &labels, int 
 namespace {
 
 // The distances of the rows of d to their group's centroid in the principal
-// coordinates of their distances; false when the distances could not be
-// built.
-bool dispersions(DistanceData d, const std::vector<int> &groups, int ng, std::vector<double> &z)
+// coordinates of their distances, and what each carries from the rounding
+// of the values (the largest change of it over patterns of that rounding,
+// twice over); false when the distances could not be built.
+bool dispersions(DistanceData d, const std::vector<int> &groups, int ng, std::vector<double> &z,
+                 TarrayD &zrounding)
 {
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
-    int axes = 0;
-    const TarrayDD x = principalcoordinates(dist, d.n, std::min(d.n, d.ncols), axes);
-    z = centroiddistances(x, d.n, axes, groups, ng);
+    const auto centroiddistancesof = [&](const TarrayDD &distances) {
+        int axes = 0;
+        const TarrayDD x = principalcoordinates(distances, d.n, std::min(d.n, d.ncols), axes);
+        return centroiddistances(x, d.n, axes, groups, ng);
+    };
+    z = centroiddistancesof(dist);
+    zrounding.assign(z.size() + 1, 0.0);
+    if (!distancesfollowdigits(d.index))
+        return true;
+    TarrayDD rounding;
+    const TarrayDD inputs = distanceinputs(d.index, d.data, d.n, d.ncols, rounding);
+    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
+        TarrayDD moved;
+        int err = 0;
+        distancematrix(d.index, movedby(inputs, rounding, pattern), moved, d.n, d.ncols, err, true);
+        if (err != 0)
+            return true;
+        const std::vector<double> again = centroiddistancesof(moved);
+        for (size_t i = 0; i < z.size() && i < again.size(); ++i)
+            if (std::isfinite(again[i] - z[i]))
+                zrounding[i + 1] = std::max(zrounding[i + 1], 2 * std::fabs(again[i] - z[i]));
+    }
     return true;
+}
+
+// What the rounding zrounding[1..] of the distances to centroid moves the F
+// of the labels by, twice over (an observed and a permuted F).
+double carriedF(const std::vector<double> &z, const TarrayD &zrounding, const std::vector<int> &labels, int ng)
+{
+    TarrayD values(1, 0.0);
+    values.insert(values.end(), z.begin(), z.end());
+    return 2 * carriedrounding(values, zrounding, [&](const TarrayD &moved) {
+        return permdispF(permdispfixed(std::vector<double>(moved.begin() + 1, moved.end()), labels, ng),
+                         labels.data());
+    });
 }
 
 } // namespace
@@ -211,7 +247,8 @@ Permdisp permdisp(const PermdispInput &in)
 {
     Permdisp r;
     r.permutations = in.permutations;
-    if (!dispersions(in.d, in.groups, in.ng, r.z)) {
+    TarrayD zrounding;
+    if (!dispersions(in.d, in.groups, in.ng, r.z, zrounding)) {
         r.outcome = PermdispOutcome::distancefailed;
         return r;
     }
@@ -227,7 +264,8 @@ Permdisp permdisp(const PermdispInput &in)
     r.F = r.anova.msb() / r.anova.msw();
     // Counted against the observed F by the same formula as the permuted ones.
     const double observedF = permdispF(fixed, in.groups.data());
-    if (!permdispcount(fixed, in.groups, observedF, in.permutations, r.p)) {
+    if (!permdispcount(fixed, in.groups, observedF, carriedF(r.z, zrounding, in.groups, in.ng), in.permutations,
+                       r.p)) {
         r.outcome = PermdispOutcome::cancelled;
         return r;
     }
@@ -239,8 +277,11 @@ Permdisp permdisp(const PermdispInput &in)
             std::vector<int> rows, labels;
             pairrows(in.groups, i, j, rows, labels);
             std::vector<double> z;
-            for (int row : rows)
+            TarrayD rounding(1, 0.0);
+            for (int row : rows) {
                 z.push_back(r.z[row - 1]);
+                rounding.push_back(zrounding[size_t(row)]);
+            }
             const PermdispFixed pair = permdispfixed(z, labels, in.ng);
             if (pair.dfw == 0) {
                 setfpair(r.pairs, i, j, NaN, 1);
@@ -250,7 +291,8 @@ Permdisp permdisp(const PermdispInput &in)
             const double F = dispersionF(a.ssb, a.ssw, a.dfb, a.dfw, pair.sumsq);
             double p = NaN;
             const double observed = std::isinf(F) ? F : permdispF(pair, labels.data());
-            if (!std::isnan(F) && !permdispcount(pair, labels, observed, in.permutations, p)) {
+            if (!std::isnan(F) &&
+                !permdispcount(pair, labels, observed, carriedF(z, rounding, labels, in.ng), in.permutations, p)) {
                 r.outcome = PermdispOutcome::cancelled;
                 return r;
             }

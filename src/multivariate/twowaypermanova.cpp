@@ -203,6 +203,14 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
     const std::array<double, 3> scale = {pseudof(meansquare(r.sst, r.A.df), msres),
                                          pseudof(meansquare(r.sst, r.B.df), msres),
                                          pseudof(meansquare(r.sst, r.interaction.df), msres)};
+    // What the distances' rounding moves each F by.
+    std::array<double, 3> carried{};
+    for (int k = 0; k < 3; ++k)
+        carried[size_t(k)] = 2 * carriedrounding(in.d, [&](const SquaredTriangle &moved) {
+                                 std::vector<double> movedL, movedacc;
+                                 cellblocksums(moved, codes.data(), cd.cells, movedL, movedacc);
+                                 return twowayF(twowaysums(cd, moved.total / M, movedL), r)[size_t(k)];
+                             });
     const int P = in.permutations;
     std::array<std::atomic<int64_t>, 3> reached{};
     PermutationRounds how;
@@ -214,7 +222,7 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
         cellblocksums(t, g, cd.cells, roundL, roundacc);
         const std::array<double, 3> Fp = twowayF(twowaysums(cd, r.sst, roundL), r);
         for (int k = 0; k < 3; ++k)
-            if (freaches(Fp[k], F[k], scale[k]))
+            if (freaches(Fp[k], F[k], scale[k], carried[size_t(k)]))
                 ++reached[k];
     };
     how.cost = double(t.d2.size());

@@ -44,31 +44,30 @@ TarrayDD distancesource(simindex index, const TarrayDD &data, int nrows, int nco
     return distancesfreeoforigin(index) ? recordedcolumns(data, nrows, ncols) : data;
 }
 
+TarrayDD distanceinputs(simindex index, const TarrayDD &raw, int nrows, int ncols, TarrayDD &rounding)
+{
+    if (distancesfreeoforigin(index))
+        return recordedcolumns(raw, nrows, ncols, nullptr, &rounding);
+    rounding = TarrayDD(nrows + 1, ncols + 1, 0.0);
+    for (int i = 1; i <= nrows; ++i)
+        for (int j = 1; j <= ncols; ++j)
+            rounding[i][j] = ismissing(raw[i][j]) ? 0 : storedrounding(raw[i][j]) / 2;
+    return raw;
+}
+
 double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dist, int nrows, int ncols)
 {
     if (!distancesfollowdigits(index) || nrows < 2)
         return 0;
-    // What each value carries: its reading's rounding where the distances
-    // are formed from readings, a unit in its last place otherwise.
     TarrayDD carried;
-    const TarrayDD data = distancesfreeoforigin(index) ? recordedcolumns(raw, nrows, ncols, nullptr, &carried) : raw;
-    if (!distancesfreeoforigin(index)) {
-        carried = raw;
-        for (int i = 1; i <= nrows; ++i)
-            for (int j = 1; j <= ncols; ++j)
-                carried[i][j] = ismissing(raw[i][j]) ? 0 : storedrounding(raw[i][j]);
-    }
+    const TarrayDD data = distanceinputs(index, raw, nrows, ncols, carried);
     // Several patterns of signs: with few distinct values one pattern may
     // move them all alike, which moves no difference of them.
     double rounding = 0;
-    TarrayDD moved = data, again;
+    TarrayDD again;
     for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
-        for (int i = 1; i <= nrows; ++i)
-            for (int j = 1; j <= ncols; ++j)
-                if (!ismissing(data[i][j]))
-                    moved[i][j] = movedby(data[i][j], carried[i][j], pattern);
         int err = 0;
-        distancematrix(index, moved, again, nrows, ncols, err, true);
+        distancematrix(index, movedby(data, carried, pattern), again, nrows, ncols, err, true);
         if (err != 0)
             return 0;
         for (int i = 2; i <= nrows; ++i)
@@ -77,6 +76,27 @@ double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dis
                     rounding = std::max(rounding, std::fabs(again[i][j] - dist[i][j]));
     }
     return rounding;
+}
+
+double carriedbydistances(simindex index, const TarrayDD &raw, int nrows, int ncols,
+                          const std::function<double(const TarrayDD &)> &figure)
+{
+    if (!distancesfollowdigits(index) || nrows < 2)
+        return 0;
+    TarrayDD rounding;
+    const TarrayDD data = distanceinputs(index, raw, nrows, ncols, rounding);
+    TarrayDD dist;
+    int err = 0;
+    distancematrix(index, data, dist, nrows, ncols, err, true);
+    if (err != 0)
+        return 0;
+    const double base = figure(dist);
+    return carriedrounding(data, rounding, [&](const TarrayDD &moved) {
+        TarrayDD again;
+        int failed = 0;
+        distancematrix(index, moved, again, nrows, ncols, failed, true);
+        return failed == 0 ? figure(again) : base;
+    });
 }
 
 double distancetietolerance(const TarrayDD &d, int n, double rounding)

@@ -6,6 +6,8 @@
 #include "numlib/arrays.h"
 #include "numlib/distances.h"
 
+#include <functional>
+
 // Whether the distances of the index follow the values' last digits: not
 // for the indices of presence, sequences, mixed types (codes), random draws
 // or a matrix given as it is.
@@ -23,14 +25,26 @@ TarrayDD distancesource(simindex index, const TarrayDD &data, int nrows, int nco
 
 // How far the distances dist (rows 1..nrows, built by distancematrix from
 // distancesource of data with the index) move when every value moves by the
-// rounding it carries (its reading's, numlib/rounding.h, where the distances
-// are formed from readings; a unit in its last place otherwise), up or down
+// rounding it carries (distanceinputs), up or down
 // by patterns of signs (movedby, the largest over roundingpatterns), alike
 // for equal values. 0 for the indices of presence, sequences, mixed types
 // (codes), random draws or a matrix given as it is, whose distances do not
 // follow the values' last digits. Decimals read exactly (tenths beside 1e13)
 // carry only the rounding of their readings, as beside 0.
 double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &dist, int nrows, int ncols);
+
+// The values the distances of the index are built from (distancesource)
+// and what each carries (rounding): its reading's rounding where the
+// distances are formed from readings, half a unit in its last place
+// otherwise.
+TarrayDD distanceinputs(simindex index, const TarrayDD &raw, int nrows, int ncols, TarrayDD &rounding);
+
+// What the rounding the values carry moves figure(distances) by
+// (carriedrounding over the values): a permuted statistic of the distances
+// within twice this of the observed one ties with it. 0 for the indices
+// whose distances do not follow the values' digits.
+double carriedbydistances(simindex index, const TarrayDD &raw, int nrows, int ncols,
+                          const std::function<double(const TarrayDD &)> &figure);
 
 // Within what two of the n(n-1)/2 lower-triangle entries of d are tied: twice
 // rounding (distancerounding: both may move) plus the arithmetic's rounding

@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/fourierkernel.h"
+#include "numlib/powerscale.h"
 #include "numlib/specfunc.h"
 
 #include <algorithm>
@@ -182,19 +183,30 @@ double detrendvec(const TarrayD &x, TarrayD &y, int n)
     }
     // Sums of products about both means: values far from zero (1e11 + a few
     // units) leave the slope and the residuals of their spread, not of their
-    // offset.
+    // offset. The deviations are divided by powers of two near their largest,
+    // so that squares and products of times or values in units of 1e150 or
+    // 1e-150 neither overflow nor fall below the normal doubles; the slope
+    // stays in those scaled units, as in other units of x and y it may not be
+    // a double.
     const double xm = sx / n, ym = sy / n;
+    double xspread = 0, yspread = 0;
+    for (int i = 1; i <= n; ++i) {
+        xspread = std::max(xspread, std::fabs(x[i] - xm));
+        yspread = std::max(yspread, std::fabs(y[i] - ym));
+    }
+    const double xunit = powerabove(xspread), yunit = powerabove(yspread);
     double sxx = 0, sxy = 0;
     for (int i = 1; i <= n; ++i) {
-        sxx += (x[i] - xm) * (x[i] - xm);
-        sxy += (x[i] - xm) * (y[i] - ym);
+        const double dx = (x[i] - xm) / xunit;
+        sxx += dx * dx;
+        sxy += dx * ((y[i] - ym) / yunit);
     }
-    const double slope = sxy / sxx;
+    const double slope = sxy / sxx; // of y / yunit on x / xunit
     // The rounding of the stored values: of y, and of x carried by the slope.
     double largest = 0, residual = 0;
     for (int i = 1; i <= n; ++i) {
-        largest = std::max(largest, std::fabs(y[i]) + std::fabs(slope * x[i]));
-        y[i] = (y[i] - ym) - slope * (x[i] - xm);
+        largest = std::max(largest, std::fabs(y[i]) + std::fabs(slope * (x[i] / xunit)) * yunit);
+        y[i] = (y[i] - ym) - slope * ((x[i] - xm) / xunit) * yunit;
         if (!(std::fabs(y[i]) <= residual)) // and NaN stays NaN
             residual = std::fabs(y[i]);
     }

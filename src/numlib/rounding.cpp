@@ -50,6 +50,21 @@ TarrayDD movedby(const TarrayDD &values, const TarrayDD &rounding, unsigned patt
     return moved;
 }
 
+size_t roundedcount(const TarrayD &rounding)
+{
+    return size_t(std::count_if(rounding.begin() + (rounding.empty() ? 0 : 1), rounding.end(),
+                                [](double r) { return r > 0; }));
+}
+
+size_t roundedcount(const TarrayDD &rounding)
+{
+    size_t count = 0;
+    for (int i = 1; i < rounding.rows(); ++i)
+        for (int j = 1; j < rounding.cols(); ++j)
+            count += rounding[i][j] > 0;
+    return count;
+}
+
 double valuerounding(double largest) { return 8 * DBL_EPSILON * std::fabs(largest); }
 
 double largestmagnitude(const TarrayD &v)
@@ -160,14 +175,40 @@ double keptcentre(const TarrayD &v)
     return keeps ? centre : 0;
 }
 
-// a[i] - second(i) for every i, from their decimals when every value reads
-// as its own decimal, else in doubles carrying a unit in the last place of
-// each stored value (of the second too unless it is a centre the values are
-// read from, whose rounding every reading shares).
+// Whether x's lowest binary digit lies at least two places above the
+// doubles' spacing at x: a binary step the doubles hold exactly (64ths
+// beside 1e13, 1024ths beside 2^40), as no rounded value would be but by
+// chance of a quarter.
+bool binaryheld(double x)
+{
+    if (x == 0 || !std::isfinite(x))
+        return true;
+    int exponent = 0;
+    const double mantissa = std::frexp(std::fabs(x), &exponent);
+    const auto bits = uint64_t(std::ldexp(mantissa, DBL_MANT_DIG));
+    return std::countr_zero(bits) >= 2;
+}
+
+// Whether a - b is exact in doubles (one of them 0, or of one sign within a
+// factor 2 of each other).
+bool exactsubtraction(double a, double b)
+{
+    if (a == 0 || b == 0)
+        return true;
+    return (a > 0) == (b > 0) && std::fabs(b) / 2 <= std::fabs(a) && std::fabs(a) <= 2 * std::fabs(b);
+}
+
+// a[i] - second(i) for every i. When every value reads as its own decimal,
+// from their decimals; else in doubles, carrying half a unit in the last
+// place of each stored value (of the second too unless it is a centre the
+// values are read from, whose rounding every reading shares) unless every
+// value is a binary step the doubles hold exactly; and the subtraction's own
+// rounding where it is not exact.
 template <typename Second> Readings differencereadings(const TarrayD &a, Second second, bool centre)
 {
     Readings r{TarrayD(a.size(), 0.0), TarrayD(a.size(), 0.0), true};
     std::vector<Decimal> first(a.size()), other(a.size());
+    bool binary = true;
     for (size_t i = 1; i < a.size(); ++i) {
         const double b = second(i);
         if (ismissing(a[i]) || ismissing(b))
@@ -176,6 +217,7 @@ template <typename Second> Readings differencereadings(const TarrayD &a, Second 
         first[i] = shortestdecimal(a[i], shorta);
         other[i] = shortestdecimal(b, shortb);
         r.exact = r.exact && (shorta || !std::isfinite(a[i])) && (shortb || !std::isfinite(b));
+        binary = binary && binaryheld(a[i]) && (centre || binaryheld(b));
     }
     for (size_t i = 1; i < a.size(); ++i) {
         const double b = second(i);
@@ -186,7 +228,13 @@ template <typename Second> Readings differencereadings(const TarrayD &a, Second 
         double z = a[i] - b;
         const bool decimal = r.exact && present(a[i]) && present(b) && exactdifference(first[i], other[i], z);
         r.value[i] = z;
-        r.rounding[i] = storedrounding(z) / 2 + (decimal ? 0 : storedrounding(a[i]) + (centre ? 0 : storedrounding(b)));
+        if (decimal)
+            r.rounding[i] = storedrounding(z) / 2;
+        else {
+            const double own = exactsubtraction(a[i], b) ? 0 : storedrounding(z) / 2;
+            const double stored = binary ? 0 : (storedrounding(a[i]) + (centre ? 0 : storedrounding(b))) / 2;
+            r.rounding[i] = own + stored;
+        }
     }
     return r;
 }

@@ -20,8 +20,11 @@
 //   doubles. No value moves by more than half its own last unit.
 // - Otherwise each reading is the stored value less the centre in doubles
 //   (exact near the centre: binary steps beside 2^40 stay exact), carrying
-//   a unit in the last place of the stored value (the rounding of what it
-//   records, and of the operation that formed it).
+//   half a unit in the last place of the stored value (the most by which
+//   it misses what it records), unless every value is a binary step held
+//   exactly (its lowest binary digit two places above the doubles' spacing:
+//   64ths beside 1e13), and the subtraction's own rounding where it is not
+//   exact.
 //
 // No grid is fitted to values. Values themselves compare as stored; a
 // figure derived from them ties with another when they differ by no more
@@ -71,10 +74,14 @@ std::vector<TarrayD> recordedsamples(const std::vector<TarrayD> &samples, std::v
 
 // The most by which the rounding readings carry moves a figure formed from
 // them: figure(values) formed again with each value moved by its rounding,
-// up or down by roundingpatterns patterns of signs (equal values alike),
-// the largest change. Two such figures (an observed and a permuted
-// statistic) tie within twice this plus the arithmetic's rounding; for
-// exact decimals it is the rounding of their doubles only.
+// up or down by roundingpatterns patterns of signs (equal values alike).
+// The worst pattern (each sign that of the figure's slope in its value)
+// moves the figure by the sum of the slopes' sizes times the roundings,
+// at most the root of the number of values moved times their root sum of
+// squares, which the change under random signs estimates within a factor
+// of 2: the largest change is scaled by both. Two such figures (an observed and a
+// permuted statistic) tie within twice this plus the arithmetic's rounding;
+// for exact decimals it is the rounding of their doubles only.
 template <class Values, class Figure>
 double carriedrounding(const Values &values, const Values &rounding, Figure figure);
 
@@ -107,6 +114,9 @@ double movedby(double x, double rounding, unsigned pattern);
 // missing values as they are.
 TarrayD movedby(const TarrayD &values, const TarrayD &rounding, unsigned pattern);
 TarrayDD movedby(const TarrayDD &values, const TarrayDD &rounding, unsigned pattern);
+// The number of values that carry rounding.
+size_t roundedcount(const TarrayD &rounding);
+size_t roundedcount(const TarrayDD &rounding);
 
 template <class Values, class Figure>
 double carriedrounding(const Values &values, const Values &rounding, Figure figure)
@@ -118,7 +128,7 @@ double carriedrounding(const Values &values, const Values &rounding, Figure figu
         if (std::isfinite(change))
             largest = std::max(largest, change);
     }
-    return largest;
+    return 2 * largest * std::sqrt(double(roundedcount(rounding)));
 }
 
 // The rounding of a figure formed from values of size up to |largest|, as a

@@ -148,7 +148,9 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
     // The columns as recorded (recordedcolumns), so that singular values
     // equal in the data are equal as measured at any offset.
     TarrayD s;
-    if (!plsblocks(recordedcolumns(data.arr, M, N), M, N, correlation, r.arr, s)) {
+    TarrayDD rounding;
+    const TarrayDD recorded = recordedcolumns(data.arr, M, N, nullptr, &rounding);
+    if (!plsblocks(recorded, M, N, correlation, r.arr, s)) {
         r.messages << QStringLiteral("Zero variance in column");
         return r;
     }
@@ -172,8 +174,31 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
     const double scale = std::sqrt(denominator);
     r.pmin = std::min(p1, p2);
     TarrayD D;
-    if (!plsdecompose(plscovar(arr, M, p1, p2, nullptr), p1, p2, D, r.F1, r.F2, false, scale))
+    // The singular values of blocks (as the unit scales them) formed from
+    // the readings given.
+    const auto singularvalues = [&](const TarrayDD &readings, TarrayD &values, TarrayDD &F1, TarrayDD &F2) {
+        TarrayDD blocks;
+        TarrayD spreads;
+        if (!plsblocks(readings, M, N, correlation, blocks, spreads))
+            return false;
+        for (int i = 1; i <= M; ++i)
+            for (int j = 1; j <= N; ++j)
+                blocks[i][j] /= unit;
+        return plsdecompose(plscovar(blocks, M, p1, p2, nullptr), p1, p2, values, F1, F2, false, scale);
+    };
+    if (!singularvalues(recorded, D, r.F1, r.F2))
         return r;
+    // Each axis's singular value moved by the rounding the readings carry:
+    // permuted values within twice that of it reach it.
+    TarrayD carried(D.size(), 0.0);
+    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
+        TarrayD moved;
+        TarrayDD F1, F2;
+        if (singularvalues(movedby(recorded, rounding, pattern), moved, F1, F2))
+            for (size_t k = 1; k < D.size() && k < moved.size(); ++k)
+                if (std::isfinite(moved[k] - D[k]))
+                    carried[k] = std::max(carried[k], 2 * std::fabs(moved[k] - D[k]));
+    }
     const double T = plssumsquares(D, r.pmin);
     r.sqcovar = denominator > 0 ? 100 * T / denominator : NaN;
     r.D = D;
@@ -213,7 +238,7 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
                     ++failures;
                     return;
                 }
-                if (reachesobserved(permuted[1], D[k]))
+                if (reachesobserved(permuted[1], D[k], 0, carried[size_t(k)]))
                     ++counts[k];
             }
         };

@@ -367,7 +367,7 @@ struct Renderer::Impl {
     void drawSolid(const Object &o, const Transform &mv, bool blend);
     void drawMesh(const Object &o, const Transform &mv, bool blend);
     void drawText(const Object &o, const Transform &mv);
-    bool textExtent(const Object &o, QRectF &extent) const;
+    bool textExtent(const Object &o, DrawnText &drawn) const;
     void thinLabels();
     void drawLines(const Object &o, const Transform &mv, bool blend);
     void drawThinCylinder(const Object &o, const Transform &mv, double pixelradius, bool blend);
@@ -670,22 +670,49 @@ bool drawable(const Object &o)
     return true;
 }
 
-// Whether two extents meet or come within a pixel of each other.
-bool meet(const QRectF &a, const QRectF &b) { return a.adjusted(-1, -1, 1, 1).intersects(b); }
+// Whether the quadrilaterals stand more than a pixel apart along a normal
+// of one of a's edges.
+bool separated(const std::array<QPointF, 4> &a, const std::array<QPointF, 4> &b)
+{
+    for (std::size_t k = 0; k < 4; ++k) {
+        const QPointF edge = a[(k + 1) % 4] - a[k];
+        const double length = std::hypot(edge.x(), edge.y());
+        if (!(length > 0))
+            continue;
+        const QPointF normal(-edge.y() / length, edge.x() / length);
+        const auto along = [&](const QPointF &p) { return normal.x() * p.x() + normal.y() * p.y(); };
+        double alo = HUGE_VAL, ahi = -HUGE_VAL, blo = HUGE_VAL, bhi = -HUGE_VAL;
+        for (std::size_t j = 0; j < 4; ++j) {
+            alo = std::min(alo, along(a[j])), ahi = std::max(ahi, along(a[j]));
+            blo = std::min(blo, along(b[j])), bhi = std::max(bhi, along(b[j]));
+        }
+        if (blo > ahi + 1 || alo > bhi + 1)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
+// Two convex boxes are apart when a line along one's edge holds them apart;
+// the extents decide at once for texts far from each other.
+bool meet(const DrawnText &a, const DrawnText &b)
+{
+    return a.extent.adjusted(-1, -1, 1, 1).intersects(b.extent) && !separated(a.outline, b.outline) &&
+           !separated(b.outline, a.outline);
+}
+
 // The extent of a text's letters on the screen; false when the text is not
 // drawn (empty, hidden, seen from behind, or not wholly in front of the camera).
-bool Renderer::Impl::textExtent(const Object &o, QRectF &extent) const
+bool Renderer::Impl::textExtent(const Object &o, DrawnText &drawn) const
 {
     if (o.shape != Shape::Text || o.text.isEmpty() || !drawable(o))
         return false;
     const Transform mv = view * o.transform();
     const QRectF box = letterBox(o);
-    QPointF corner[4];
+    std::array<QPointF, 4> &corner = drawn.outline;
     const QPointF unit[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         const Vec3 p = mv.apply({unit[k].x(), unit[k].y(), 0});
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.z < nearz)
             return false;
@@ -701,36 +728,46 @@ bool Renderer::Impl::textExtent(const Object &o, QRectF &extent) const
         left = std::min(left, c.x()), right = std::max(right, c.x());
         top = std::min(top, c.y()), bottom = std::max(bottom, c.y());
     }
-    extent = QRectF(QPointF(left, top), QPointF(right, bottom));
+    drawn.object = &o;
+    drawn.extent = QRectF(QPointF(left, top), QPointF(right, bottom));
     return true;
 }
 
 // Decides which texts this frame draws: every text outside a label group,
 // then each group thinned to every k-th label for the smallest k at which
 // its labels keep apart, less those that would meet a text already kept.
+// Letters turned or seen in perspective keep apart by their slanted boxes,
+// not by the extents round them: labels of many digits, slanted, still
+// stand side by side.
 void Renderer::Impl::thinLabels()
 {
     thinned.clear();
     drawntexts.clear();
     std::map<int, std::vector<DrawnText>> groups;
     for (const auto &item : scene->objects()) {
-        QRectF extent;
-        if (!textExtent(*item, extent))
+        DrawnText drawn;
+        if (!textExtent(*item, drawn))
             continue;
         if (item->labelgroup == 0)
-            drawntexts.push_back({item.get(), extent});
+            drawntexts.push_back(drawn);
         else
-            groups[item->labelgroup].push_back({item.get(), extent});
+            groups[item->labelgroup].push_back(drawn);
     }
     auto apart = [](const std::vector<DrawnText> &labels, std::size_t step) {
         for (std::size_t i = 0; i < labels.size(); i += step)
             for (std::size_t j = i + step; j < labels.size(); j += step)
-                if (meet(labels[i].extent, labels[j].extent))
+                if (meet(labels[i], labels[j]))
                     return false;
         return true;
     };
-    for (const auto &group : groups) {
-        const std::vector<DrawnText> &labels = group.second;
+    // The groups of fewest labels first: an axis of two ticks keeps its
+    // labels before one of ten gives up a label it can spare.
+    std::vector<const std::vector<DrawnText> *> order;
+    for (const auto &group : groups)
+        order.push_back(&group.second);
+    std::stable_sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->size() < b->size(); });
+    for (const std::vector<DrawnText> *group : order) {
+        const std::vector<DrawnText> &labels = *group;
         std::size_t step = 1;
         while (step < labels.size() && !apart(labels, step))
             ++step;
@@ -738,7 +775,7 @@ void Renderer::Impl::thinLabels()
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const bool clear = i % step == 0 &&
                                std::none_of(drawntexts.begin(), drawntexts.begin() + std::ptrdiff_t(before),
-                                            [&](const DrawnText &t) { return meet(t.extent, labels[i].extent); });
+                                            [&](const DrawnText &t) { return meet(t, labels[i]); });
             if (clear)
                 drawntexts.push_back(labels[i]);
             else

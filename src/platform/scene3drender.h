@@ -9,19 +9,27 @@
 #include "platform/scene3d.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
 namespace scene3d {
 
-// A text as the last frame drew it: the extent of its letters on the image.
+// A text as the last frame drew it: the extent of its letters on the image,
+// and the four corners of their box there (turned and in perspective, the
+// box is a slanted quadrilateral within the extent).
 struct DrawnText {
-    const Object *object;
+    const Object *object = nullptr;
     QRectF extent;
+    std::array<QPointF, 4> outline;
 };
+
+// Whether two drawn texts' letter boxes meet or come within a pixel of each other.
+bool meet(const DrawnText &a, const DrawnText &b);
 
 class Renderer {
 public:

@@ -14,9 +14,10 @@ namespace lombperiod {
 constexpr double TwoPi = 6.283185307179586;
 constexpr int BlockFrequencies = 256;
 
-// Powers py[first..last]: the points' cosines and sines start exact at the
+// Powers py[first..last] of the values y in units of their standard
+// deviation: the points' cosines and sines start exact at the
 // block's first frequency and advance by rotation, one step per frequency.
-void lombblock(const TarrayD &x, const TarrayD &y, int n, double tc, double df, double var, int first, int last,
+void lombblock(const TarrayD &x, const TarrayD &y, int n, double tc, double df, int first, int last,
                TarrayD &py)
 {
     std::vector<double> c(size_t(n) + 1), s(c.size()), a(c.size()), b(c.size());
@@ -52,7 +53,7 @@ void lombblock(const TarrayD &x, const TarrayD &y, int n, double tc, double df, 
             s[j] = (s[j] * a[j] + cold * b[j]) + s[j];
         }
         const double power = (scc < tiny ? 0.0 : cy * cy / scc) + (sss < tiny ? 0.0 : sy * sy / sss);
-        py[i] = 0.5 * power / var;
+        py[i] = 0.5 * power;
     }
 }
 
@@ -101,10 +102,16 @@ Lombperiodogram period(const TarrayD &x, const TarrayD &y, int n, double ofac, d
     r.nout = int(ofac * 0.5 * hifac * n);
     r.px.assign(size_t(r.nout) + 1, 0.0);
     r.py.assign(size_t(r.nout) + 1, 0.0);
-    const double ave = meanvec(y), var = variancevec(y);
-    TarrayD yc(size_t(n) + 1, 0.0);
+    // The values in units of their standard deviation: the power is the
+    // same in any unit, and the squares of sums of values in units of 1e150
+    // or 1e-150 would leave the doubles' range.
+    TarrayD yc(y.begin(), y.begin() + n + 1);
+    const double unit = powerscale(yc, n);
     for (int j = 1; j <= n; ++j)
-        yc[j] = y[j] - ave;
+        yc[j] /= unit;
+    const double ave = meanvec(yc), sd = stdevvec(yc);
+    for (int j = 1; j <= n; ++j)
+        yc[j] = (yc[j] - ave) / sd;
     const auto [lo, hi] = std::minmax_element(x.begin() + 1, x.begin() + 1 + n);
     const double T = *hi - *lo, tc = 0.5 * (*hi + *lo);
     const double df = 1.0 / (T * ofac), flim = hifac * 0.5 * n / T;
@@ -115,7 +122,7 @@ Lombperiodogram period(const TarrayD &x, const TarrayD &y, int n, double ofac, d
         const int count = std::min(round, blocks - done);
         parallelpieces(count, double(count) * BlockFrequencies * n * 12.0, [&](int piece) {
             const int first = (done + piece) * BlockFrequencies + 1;
-            lombblock(x, yc, n, tc, df, var, first, std::min(r.nout, first + BlockFrequencies - 1), r.py);
+            lombblock(x, yc, n, tc, df, first, std::min(r.nout, first + BlockFrequencies - 1), r.py);
         });
         if (progress)
             progress(int(100.0 * std::min(r.nout, (done + count) * BlockFrequencies) / r.nout));

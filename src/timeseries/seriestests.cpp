@@ -75,6 +75,19 @@ EventStatistics eventstatistics(const double *t, int N)
     return e;
 }
 
+// Twice the most that the rounding the sorted times t[1 .. N] carry moves
+// their M and U: a round's statistic within it of the data's ties with it.
+EventStatistics carriedbyrounding(const TarrayD &t, const TarrayD &rounding, int N)
+{
+    const auto statistic = [N](double EventStatistics::*which) {
+        return [N, which](const TarrayD &v) { return eventstatistics(v.data() + 1, N).*which; };
+    };
+    EventStatistics carried{2 * carriedrounding(t, rounding, statistic(&EventStatistics::M)), 0};
+    if (N > 2)
+        carried.U = 2 * carriedrounding(t, rounding, statistic(&EventStatistics::U));
+    return carried;
+}
+
 // Sorts x[0 .. N - 1] in [0, T) by a bucket pass (N buckets) and an
 // insertion pass, into out; counts has N + 1 entries.
 void eventbucketsort(const double *x, int N, double T, double *out, std::vector<int> &counts)
@@ -125,68 +138,9 @@ bool successivetie(const TarrayD &vec, int N)
     return false;
 }
 
-// The most parts of the smallest positive gap a grid of times is sought in.
-constexpr int MaxGridParts = 100;
-
-// The rounding the printed digits of t[1 .. N] leave: half the last decimal
-// place that all of them stop at (5e-7 for decimal years printed with 6
-// decimals), 0 when they use the double's digits to the end (times computed
-// by a division, as a conversion to years is).
-double printedrounding(const TarrayD &t, int N)
-{
-    double largest = 0;
-    for (int k = 1; k <= N; ++k)
-        largest = std::max(largest, std::fabs(t[size_t(k)]));
-    for (int decimals = 0; decimals <= 15; ++decimals) {
-        const double place = std::pow(10.0, -decimals);
-        // Finer than the double's rounding leaves clear, any time would seem
-        // to stop at the place.
-        if (valuerounding(largest) / place > 0.01)
-            break;
-        bool stops = true;
-        for (int k = 1; k <= N && stops; ++k) {
-            const double digits = t[size_t(k)] / place;
-            stops = std::fabs(digits - std::round(digits)) <= 0.01;
-        }
-        if (stops)
-            return place / 2;
-    }
-    return 0;
-}
-
-// Whether every time's offset from the first is a whole multiple of a step
-// near step0 (taken from a gap of parts steps), to within slack at each end;
-// step comes back refined from the offsets: times printed to 6 decimals make
-// a day's step in years uncertain by 1e-6, so it is refined from ever longer
-// offsets, each number of steps decided while the step is still known well
-// enough to tell it.
-bool fitsgrid(const TarrayD &t, int N, double step0, int parts, double slack, double &step)
-{
-    step = step0;
-    double uncertainty = 2 * slack / parts;
-    for (int k = 2; k <= N; ++k) {
-        const double offset = t[size_t(k)] - t[1];
-        const double steps = std::round(offset / step);
-        if (steps * uncertainty > step / 4) // the number of steps is no longer clear
-            return false;
-        if (std::fabs(offset - steps * step) > 2 * slack + steps * uncertainty)
-            return false;
-        if (steps > 0 && 2 * slack / steps < uncertainty) {
-            step = offset / steps;
-            uncertainty = 2 * slack / steps;
-        }
-    }
-    return true;
-}
-
-// The step of the grid that the sorted times t[1 .. N] were recorded on,
-// when some of them are equal: the largest of the smallest positive gap's
-// parts g/1 .. g/100 of which every time's offset from the first is a whole
-// multiple, to within what the double's digits leave in the times or else
-// within their printed rounding (printed: a day in years printed to 6
-// decimals is no whole number of millionths); 0 without equal times or such
-// a grid.
-double tiedgrid(const TarrayD &t, int N, double printed)
+// The data's step where some times are equal: the smallest gap between
+// distinct times of the sorted t[1 .. N], 0 when no two are equal.
+double equaltimesstep(const TarrayD &t, int N)
 {
     bool tied = false;
     double smallest = std::numeric_limits<double>::infinity();
@@ -197,19 +151,30 @@ double tiedgrid(const TarrayD &t, int N, double printed)
         else
             smallest = std::min(smallest, gap);
     }
-    if (!tied || !std::isfinite(smallest))
-        return 0;
-    const double digits = valuerounding(std::max(std::fabs(t[1]), std::fabs(t[size_t(N)])));
-    for (const double slack : {digits, digits + printed})
-        for (int parts = 1; parts <= MaxGridParts; ++parts) {
-            const double step0 = smallest / parts;
-            if (!(step0 > 64 * slack)) // finer than the times hold: any offset would fit
-                break;
-            double step = 0;
-            if (fitsgrid(t, N, step0, parts, slack, step))
-                return step;
-        }
-    return 0;
+    return tied && std::isfinite(smallest) ? smallest : 0;
+}
+
+// a - b when the doubles hold it exactly (the error of Knuth's two-sum is
+// 0), else NaN.
+double exactdifference(double a, double b)
+{
+    const double d = a - b, aback = d + b, bback = d - aback; // the parts of d from a and from -b
+    return (a - aback) + (-b - bback) == 0 ? d : NaN;
+}
+
+// The counts of step in each time's offset from the first, when every
+// offset is held exactly and is a whole number of steps as stored (whole
+// units, binary fractions of a unit beside a date); empty otherwise.
+std::vector<double> wholesteps(const TarrayD &t, int N, double step)
+{
+    std::vector<double> counts(static_cast<size_t>(N));
+    for (int k = 1; k <= N; ++k) {
+        const double offset = exactdifference(t[size_t(k)], t[1]);
+        if (!(std::fmod(offset, step) == 0))
+            return {};
+        counts[size_t(k) - 1] = offset / step;
+    }
+    return counts;
 }
 
 // Reports the rounds done now and then; true when the task is cancelled (a
@@ -429,14 +394,17 @@ QString mannkendallmarkup(const MannKendall &t)
 
 bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, int rounds)
 {
-    // The tests do not depend on the unit of time: times divided by a power
-    // of two (exactly) near the largest keep the span of times near 1e308
-    // within the doubles.
-    const double unit = powerscale(times, N);
-    const double printed = printedrounding(times, N) / unit;
-    TarrayD t(times);
-    for (int k = 1; k <= N; ++k)
+    // The times as written (read as their decimals, centred where that
+    // loses nothing), then divided by a power of two (exactly) near the
+    // largest, which keeps a span of times near 1e308 within the doubles:
+    // the tests depend neither on the origin nor on the unit of time.
+    Readings read = readings(TarrayD(times.begin(), times.begin() + N + 1));
+    TarrayD &t = read.value;
+    const double unit = powerscale(t, N);
+    for (int k = 1; k <= N; ++k) {
         t[size_t(k)] /= unit;
+        read.rounding[size_t(k)] /= unit;
+    }
     r = PointEvents{};
     r.N = N;
     if (!(N >= 2 && t[size_t(N)] > t[1])) {
@@ -446,25 +414,30 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     // Times rounded to whole units (days, years) make equal times, gaps of 0
     // that count fully in M, where a Poisson process has none. Spread at
     // random over their unit, they would let one draw decide the p values
-    // (0.19 for a series, 0.99 for it reversed): they are taken as recorded, and
-    // the simulated series are rounded to the same grid, so that M and U are
-    // compared with those of Poisson processes recorded alike. M's normal p
-    // then takes the mean and standard deviation of the simulated M, as the
-    // expectation for continuous times does not hold on a grid.
-    const double grid = tiedgrid(t, N, printed);
-    r.grid = grid * unit;
-    r.tiesleft = grid == 0 && successivetie(t, N);
+    // (0.19 for a series, 0.99 for it reversed): they are taken as recorded,
+    // and the simulated series are recorded to the data's step, the smallest
+    // gap between distinct times, so that M and U are compared with those of
+    // Poisson processes recorded alike. M's normal p then takes the mean and
+    // standard deviation of the simulated M, as the expectation for
+    // continuous times does not hold for recorded ones.
+    const double step = equaltimesstep(t, N);
+    r.step = step * unit;
     const double span = t[size_t(N)] - t[1];
     r.dmean = span / (N - 1) * unit;
-    // Times on a grid are read as whole steps of their span, as the rounds'
-    // events are, so that an M or U equal to a round's is equal as computed
-    // whatever the times' origin.
-    const double steps = grid > 0 ? std::round(span / grid) : 0;
-    std::vector<double> ongrid;
-    if (steps > 0)
-        for (int k = 1; k <= N; ++k)
-            ongrid.push_back(std::round((t[size_t(k)] - t[1]) / grid) / steps);
-    const EventStatistics observed = eventstatistics(steps > 0 ? ongrid.data() : t.data() + 1, N);
+    // The rounds' events are recorded to the whole number of such steps
+    // nearest the span, so that a round's first and last events lie on its
+    // grid as the data's do.
+    const double steps = step > 0 ? std::round(span / step) : 0;
+    // Times a whole number of steps from the first are read as those
+    // counts, as the rounds' events are: an M or U equal to a round's is
+    // then equal as computed. Other times carry their rounding into M and
+    // U, and a round's statistic within twice that of the data's ties
+    // with it.
+    std::vector<double> shares = step > 0 ? wholesteps(t, N, step) : std::vector<double>{};
+    for (double &share : shares)
+        share /= steps;
+    const EventStatistics observed = eventstatistics(shares.empty() ? t.data() + 1 : shares.data(), N);
+    const EventStatistics carried = shares.empty() ? carriedbyrounding(t, read.rounding, N) : EventStatistics{0, 0};
     r.M = observed.M;
     r.U = observed.U;
     r.E = 1 / std::exp(1.0) - 0.189 / (N - 1);
@@ -480,21 +453,21 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
 
     // Given the first and the last event, the interior ones of a Poisson
     // process are uniform between them: a round draws the N - 2 of them as
-    // shares of the span (on a grid of steps steps, rounded to it), and both
-    // statistics are computed from them as from the data (M with the mean
-    // interval of that span, 1/(N - 1)); each round's M and U are kept.
+    // shares of the span (recorded to its steps), and both statistics are
+    // computed from them as from the data (M with the mean interval of that
+    // span, 1/(N - 1)); each round's M and U are kept.
     std::vector<std::array<double, 2>> simulated(static_cast<size_t>(rounds));
     DrawnRounds how;
     how.width = interior;
     how.draw = [&](double *round) { randomuniforms(round, size_t(interior)); };
-    how.evaluate = [&](int64_t round, const double *shares) {
+    how.evaluate = [&](int64_t round, const double *drawn) {
         thread_local std::vector<double> events;
         thread_local std::vector<int> counts;
         events.resize(size_t(N));
         counts.resize(size_t(interior) + 1);
         events.front() = 0;
         events.back() = 1;
-        eventbucketsort(shares, interior, 1.0, events.data() + 1, counts);
+        eventbucketsort(drawn, interior, 1.0, events.data() + 1, counts);
         if (steps > 0)
             for (int k = 1; k <= interior; ++k)
                 events[size_t(k)] = std::round(events[size_t(k)] * steps) / steps;
@@ -508,7 +481,7 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
         return true;
     };
     rundrawnrounds(rounds, how);
-    if (grid > 0 && rounds > 1) {
+    if (step > 0 && rounds > 1) {
         double sum = 0, squares = 0;
         for (const std::array<double, 2> &round : simulated)
             sum += round[0];
@@ -517,13 +490,17 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
             squares += (round[0] - r.E) * (round[0] - r.E);
         r.S = std::sqrt(squares / (rounds - 1));
     }
-    // A grid too coarse for the simulated M to vary leaves Z undefined.
+    // A step too coarse for the simulated M to vary leaves Z undefined.
     r.Z = r.S > 0 ? (r.M - r.E) / r.S : NaN;
     r.pPoisson = twotailednormal(r.Z);
+    // A round reaches the data when its M is as far from E, or its U from
+    // 0 (M is formed from terms up to 1, U from shares of the span up to 1
+    // scaled by sqrt(12 (N - 2))).
+    const double scaleU = std::sqrt(12.0 * interior);
     int reachedZ = 0, reachedU = 0;
     for (const std::array<double, 2> &round : simulated) {
-        reachedZ += reachesobserved(std::fabs((round[0] - r.E) / r.S), std::fabs(r.Z));
-        reachedU += reachesobserved(std::fabs(round[1]), std::fabs(r.U));
+        reachedZ += reachesobserved(std::fabs(round[0] - r.E), std::fabs(r.M - r.E), 1, carried.M);
+        reachedU += reachesobserved(std::fabs(round[1]), std::fabs(r.U), scaleU, carried.U);
     }
     // No Monte Carlo p beside an undefined statistic.
     r.mcTrend = std::isfinite(r.U) ? (reachedU + 1.0) / (rounds + 1.0) : NaN;
@@ -548,11 +525,10 @@ QString pointeventsmarkup(const PointEvents &r)
          QStringLiteral("<b><i>p</i> (Poisson):</b>") + value + shown(r.pPoisson) + QStringLiteral("<br>");
     m += QStringLiteral("<b><i>Z</i>:</b><ind x=\"120\">") + shown(r.Z) + second +
          QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + shown(r.mcPoisson) + QStringLiteral("<br>");
-    if (r.grid > 0)
-        m += QStringLiteral("<br>Equal times lie on a grid, to which the simulated series were rounded too (the "
-                            "expected M and the spread of Z are those of the simulated M); its step is ") +
-             result(r.grid) + QStringLiteral("<br>");
-    if (r.tiesleft)
-        m += QStringLiteral("<br>Equal times were left as they are: the times lie on no grid of one step<br>");
+    if (r.step > 0)
+        m += QStringLiteral("<br>Some times are equal: the simulated series were recorded to the data's step, the "
+                            "smallest gap between distinct times, ") +
+             result(r.step) +
+             QStringLiteral(" (the expected M and the spread of Z are those of the simulated M)<br>");
     return m;
 }

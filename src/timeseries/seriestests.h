@@ -63,21 +63,18 @@ QString mannkendallmarkup(const MannKendall &test);
 // position, M is taken with the mean interval of the span, and each round
 // draws N - 2 such events and computes both statistics from them as from the
 // data (U, its p values NaN for two events, where M is 0 in every round).
-// The figures do not depend on the unit of time, times near +-1e308
-// included; a Monte Carlo p is NaN beside an undefined statistic. Times
-// rounded to a grid with equal times among them (grid, its step; 0 when
-// there is none) are taken as recorded, and each round's events are rounded
-// to the same grid: E and S are then the mean and standard deviation of the
-// rounds' M, and Z, its normal p and the Monte Carlo comparison take them.
-// The grid is found within the times' printed rounding (a day in years
-// printed to 6 decimals). Equal times on no grid are left as they are
-// (tiesleft).
+// The figures depend neither on the origin nor on the unit of time, times
+// near +-1e308 included; a Monte Carlo p is NaN beside an undefined
+// statistic. Where some times are equal, they are taken as recorded, and
+// each round's events are recorded to the data's step (step), the smallest
+// gap between distinct times, from the first event: E and S are then the
+// mean and standard deviation of the rounds' M, and Z, its normal p and the
+// Monte Carlo comparison take them.
 struct PointEvents {
     int N = 0;
     double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = NaN, pTrend = NaN;
     double mcTrend = NaN, mcPoisson = 0;
-    double grid = 0;
-    bool tiesleft = false;
+    double step = 0;
 };
 // t[1 .. N] the event times sorted ascending. False with the message when
 // fewer than two distinct times leave the waiting time 0.

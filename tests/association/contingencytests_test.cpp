@@ -39,10 +39,9 @@ TEST(ContingencyStatistics, IndependenceAgreesWithR)
 
 TEST(ContingencyStatistics, DegenerateTables)
 {
-    // [[10, 0], [0, 10]]: chi-squared 100 / (5 + 1e-10), just below 20.
+    // [[10, 0], [0, 10]]: chi-squared 20 (R: chisq.test(correct = FALSE)).
     const IndependenceTest diagonal = cntab1(tableof({{10, 0}, {0, 10}}));
-    EXPECT_LT(diagonal.chisq, 20);
-    EXPECT_NEAR(diagonal.chisq, 20, 1e-9);
+    EXPECT_EQ(diagonal.chisq, 20);
     EXPECT_NEAR(diagonal.prob, 7.74421643e-06, 1e-13);
     EXPECT_NEAR(diagonal.cramrv, 1, 1e-9);
     EXPECT_NEAR(diagonal.ccc, std::sqrt(0.5), 1e-9);

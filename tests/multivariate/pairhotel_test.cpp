@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace pairhotel_test {
 
 namespace {
@@ -94,8 +96,12 @@ TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
         };
         const PairhotelResult r = pairhotel(pairedtable(moved(a), moved(b)));
         ASSERT_TRUE(r.exact) << c.offset;
-        // Beside 1e9 and 3e9 the rounding of the readings moves T^2 by some 1e-5.
-        EXPECT_NEAR(r.T2, 1320.0 / 137, 1e-4) << c.offset << " " << c.unit;
+        // Steps of a third or a root far from zero are held to half a unit
+        // in the last place of the offset: T^2 of the doubles moves by up to
+        // four such shares of a step (two values to a difference, squared).
+        const double step = c.step == 0 ? 0.1 : c.step;
+        EXPECT_NEAR(r.T2, 1320.0 / 137, 1e-4 + 4 * 1320.0 / 137 * std::ldexp(std::fabs(c.offset), -53) / step)
+            << c.offset << " " << c.unit;
         EXPECT_DOUBLE_EQ(r.exactp, 19.0 / 129) << c.offset << " " << c.unit;
     }
 }

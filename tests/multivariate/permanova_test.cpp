@@ -224,7 +224,7 @@ TEST(Permanova, ZeroDenominatorRules)
         {inf, 5, true},   {inf, inf, true},  {5, inf, false},  {NaN, 5, false},
         {NaN, inf, false}, {5, NaN, false},  {5, 5, true},     {4.9, 5, false},
         // the same split summed in another order still reaches
-        {5 * (1 - 1e-12), 5, true},
+        {5 * (1 - 1e-13), 5, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(freaches(c.permuted, c.observed), c.reaches) << c.permuted << " " << c.observed;

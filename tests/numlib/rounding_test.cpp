@@ -135,8 +135,8 @@ TEST(Rounding, JitteredDecimalsKeepTheirDigits)
 }
 
 // Texts of 17 digits (thirds beside 1e9, as repr writes them) have more
-// places than the doubles hold: the values stay as stored and each carries a
-// unit in its last place (1.2e-7), within which sums equal in thirds tie.
+// places than the doubles hold: the values stay as stored and each carries
+// half a unit in its last place (6e-8), within which sums equal in thirds tie.
 TEST(Rounding, FullLengthTextsCarryTheirStoredRounding)
 {
     const double thirds[] = {2, 5, 0, 3, 7, 4, 2, 11};
@@ -150,7 +150,7 @@ TEST(Rounding, FullLengthTextsCarryTheirStoredRounding)
     EXPECT_FALSE(r.exact);
     for (size_t i = 1; i < v.size(); ++i) {
         EXPECT_EQ(r.value[i], v[i] - v[4]); // the lower median, 1e9 + 3/3
-        EXPECT_GE(r.rounding[i], storedrounding(1e9));
+        EXPECT_GE(r.rounding[i], storedrounding(1e9) / 2);
     }
     // 2/3 + 5/3 and 0 + 7/3: equal in thirds, apart as stored, tied within
     // what the four values carry.

@@ -562,3 +562,65 @@ TEST(Scene3d, TextsAreSeenFromTheFrontOnly)
 }
 
 } // namespace scene3d_test
+
+namespace scene3d_test {
+
+namespace {
+
+// The texts of label group 1, then of group 2, ..., as the renderer keeps them.
+std::vector<std::string> keptLabels(const Scene &s)
+{
+    Renderer renderer;
+    renderer.render(s, frame);
+    std::vector<std::pair<int, std::string>> kept;
+    for (const DrawnText &t : renderer.drawnTexts())
+        kept.emplace_back(t.object->labelgroup, t.object->text.toStdString());
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> out;
+    for (const auto &[group, text] : kept)
+        out.push_back(text);
+    return out;
+}
+
+Object &label(Scene &s, const char *text, Vec3 at, Vec3 size, double turn, int group)
+{
+    Object &o = s.addText(QString::fromLatin1(text), at, size, TextAlign::Center, colourMaterial(colors::Black));
+    o.rotation.z = turn;
+    o.labelgroup = group;
+    return o;
+}
+
+} // namespace
+
+// Two labels turned 45 degrees, 0.6 apart across the picture: their boxes
+// (0.2 high) stand 0.6 sin 45 = 0.42 apart square to their slant, about 20
+// pixels, though the extents round them overlap by far. 0.25 apart they
+// stand 0.18 apart, less than the 0.2 a box takes: one gives way.
+TEST(Scene3d, SlantedLabelsKeepApartByTheirBoxes)
+{
+    for (const auto &[offset, kept] : {std::pair{0.6, 2u}, std::pair{0.25, 1u}}) {
+        Scene s = sceneBeforeOrigin();
+        label(s, "88888888", {-offset / 2, 0, 0}, {2, 0.2, 0}, 45, 1);
+        label(s, "88888888", {offset / 2, 0, 0}, {2, 0.2, 0}, 45, 1);
+        EXPECT_EQ(keptLabels(s).size(), kept) << offset;
+    }
+}
+
+// A group of one label beside a group of five, one of whose labels it
+// meets: the single label stays, and the five give up the one it meets,
+// whatever their groups' numbers.
+TEST(Scene3d, TheGroupOfFewestLabelsKeepsThemFirst)
+{
+    for (const auto &[many, one] : {std::pair{1, 2}, std::pair{2, 1}}) {
+        Scene s = sceneBeforeOrigin();
+        const char *texts[] = {"1", "2", "3", "4", "5"};
+        for (int k = 0; k < 5; ++k)
+            label(s, texts[k], {0.7 * (k - 2), 0, 0}, {0.6, 0.3, 0}, 0, many);
+        label(s, "X", {1.4, 0.15, 0}, {0.6, 0.3, 0}, 0, one);
+        const std::vector<std::string> expected =
+            many == 1 ? std::vector<std::string>{"1", "2", "3", "4", "X"} : std::vector<std::string>{"X", "1", "2", "3", "4"};
+        EXPECT_EQ(keptLabels(s), expected) << many;
+    }
+}
+
+} // namespace scene3d_test

@@ -957,13 +957,9 @@ std::vector<Fixture> farUnitFixtures()
         });
     }, {{"Base", sweepchecks::TwinKind::Base}, {"Times1e150", sweepchecks::TwinKind::Scaled, 1e150},
         {"Over1e150", sweepchecks::TwinKind::Scaled, 1e-150}});
-    // Every command but principal components, whose 3D view labels its
-    // second axis with one tick fewer in a unit of 1e150: a matter of where
-    // its ticks fall, not of the figures these tables are for.
     std::vector<QString> commands;
     for (const MenuCommand &command : menuCommands())
-        if (QString::fromUtf8(command.path) != QLatin1String("Multivariate > Ordination > Principal components (PCA)"))
-            commands.push_back(QString::fromUtf8(command.path));
+        commands.push_back(QString::fromUtf8(command.path));
     for (Fixture &twin : all) {
         twin.dataOnly = true;
         twin.commands = commands;

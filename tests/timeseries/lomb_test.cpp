@@ -72,6 +72,37 @@ TEST(Lomb, UnevenTimesMatchScipy)
     EXPECT_NEAR(r.sig005, 6.149317499368566, 1e-12);
 }
 
+// The normalised power does not depend on the unit: scipy.signal.lombscargle
+// as above, with the frequencies divided by the times' unit. Times in
+// seconds (x 3600) and values x 1e5 in units of 1e150, and both x 1e-9 in
+// units of 1e-150: their squares and the squares of their sums pass the
+// doubles' range or fall below its normal numbers.
+TEST(Lomb, PowersFreeOfTheUnit)
+{
+    const struct {
+        double times, values;
+    } units[] = {{1, 1e5 * 1e150}, {1, 1e-159}, {3600e150, 1}, {1e-159, 1}, {3600e150, 1e5 * 1e150}, {1e-159, 1e-159},
+                 {3600e150, 1e-159}, {1e-159, 1e5 * 1e150}};
+    for (const auto &u : units) {
+        Tcolumns scaled = Uneven;
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t j = 1; j < scaled.columnlist[c].vec.size(); ++j)
+                scaled.columnlist[c].vec[j] *= c == 0 ? u.times : u.values;
+        const Lombperiodogram r = computed(series(scaled));
+        ASSERT_EQ(r.nout, 96);
+        const struct {
+            int k;
+            double f, power;
+        } cases[] = {{1, 0.010683760683760684, 1.6806375225554825e-05}, {17, 0.18162393162393162, 1.0175111727371775},
+                     {23, 0.2457264957264957, 3.2021337798568346},     {96, 1.0256410256410255, 0.46792312556539173}};
+        for (const auto &c : cases) {
+            EXPECT_NEAR(r.px[c.k] * u.times, c.f, 1e-14) << c.k << " " << u.times << " " << u.values;
+            EXPECT_NEAR(r.py[c.k], c.power, 1e-9) << c.k << " " << u.times << " " << u.values;
+        }
+        EXPECT_EQ(r.jmax, 23) << u.times << " " << u.values;
+    }
+}
+
 // Ten values at rows 1..10: T = 9, frequencies k / 72, M = 20. At f = 0.5
 // the sine has no support on the integer times; the power there is the
 // least-squares fit of the cosine alone (numpy by hand), where scipy's

@@ -13,8 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <random>
+#include <string>
 
 namespace seriestests_test {
 
@@ -469,11 +473,11 @@ TEST(PointEvents, MonteCarloPHoldsItsLevel)
 // std::mt19937), rounded to whole units. The equal times gave gaps of 0 that
 // counted fully in M, and the rounds drew continuous times: at a spacing of
 // 1 the normal and the Monte Carlo p rejected 17 %, at 0.5 97 % (numpy, 400
-// series). With the rounds rounded to the same grid (and M's normal p
+// series). With the rounds recorded to the same step (and M's normal p
 // taking their mean and spread), each p of both tests rejects within the
 // 99 % binomial interval of 5 % of 1000 series, 33 .. 69 (R:
 // qbinom(c(0.005, 0.995), 1000, 0.05)), but for the conservative one
-// below; a series with equal times says that they lie on a grid of 1.
+// below; a series with equal times says its step, 1.
 TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
 {
     setrandomseed(-2);
@@ -493,7 +497,7 @@ TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
             PointEvents r;
             QString message;
             ASSERT_TRUE(pointevents(t, N, r, message, 199));
-            EXPECT_EQ(r.grid, tied ? 1.0 : 0.0);
+            EXPECT_EQ(r.step, tied ? 1.0 : 0.0);
             normalM += r.pPoisson < 0.05;
             montecarloM += r.mcPoisson <= 0.05;
             normalU += r.pTrend < 0.05;
@@ -513,9 +517,9 @@ TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
     PointEvents r;
     QString message;
     ASSERT_TRUE(pointevents(vec({0, 2, 2, 3, 5, 5, 5, 8}), 8, r, message, 9));
-    EXPECT_TRUE(pointeventsmarkup(r).endsWith("<br>Equal times lie on a grid, to which the simulated series were "
-                                              "rounded too (the expected M and the spread of Z are those of the "
-                                              "simulated M); its step is 1<br>"))
+    EXPECT_TRUE(pointeventsmarkup(r).endsWith("<br>Some times are equal: the simulated series were recorded to the data's step, the smallest gap "
+                                              "between distinct times, 1 (the expected M and the spread of Z are "
+                                              "those of the simulated M)<br>"))
         << pointeventsmarkup(r).toStdString();
 }
 
@@ -523,13 +527,15 @@ TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
 // the day (std::mt19937), written as decimal years to 6 decimals as
 // catalogues print them (2020 + day / 365.25), or converted to years as the
 // Date/time command does (days since its origin / 365.2425): the equal
-// times lie on a grid of one day only within the printed rounding (5e-7) or
-// the double's, and were left as they are, so that 13.3 % of 150 series
-// rejected at 5 % against 6.7 % in days. Now their grid of one day in years
-// is found, and with the same seed the rounds are the days' rounds: Z in years
-// matches Z in days series by series (by hand: the times differ from days /
-// 365.25 by at most 5e-7 years, 2e-4 of a day, so a gap by 4e-4 of the mean
-// gap, which moves M by as much and Z = (M - E) / S by at most 0.01), and
+// times are whole days apart only within the printed rounding (5e-7) or
+// the double's; left as they were, 13.3 % of 150 series rejected at 5 %
+// against 6.7 % in days. Their step, the smallest gap between distinct
+// times, is the days' within that rounding (two printed times 1e-6 years,
+// 3.7e-4 days), and with the same seed the rounds are the days' rounds: Z
+// in years matches Z in days series by series (by hand: the times differ
+// from days / 365.25 by at most 5e-7 years, 2e-4 of a day, so a gap by 4e-4
+// of the mean gap, which moves M by as much and Z = (M - E) / S by at most
+// 0.01), and
 // the normal p rejects in 2 .. 15 of 150 series (R: qbinom(c(0.005,
 // 0.995), 150, 0.05)).
 TEST(PointEvents, DecimalYearsTestAsDays)
@@ -555,9 +561,9 @@ TEST(PointEvents, DecimalYearsTestAsDays)
         ASSERT_TRUE(pointevents(printed, N, inYears, message, 19));
         setrandomseed(-2);
         ASSERT_TRUE(pointevents(converted, N, inConverted, message, 19));
-        someleft = someleft || inDays.grid == 0;
-        EXPECT_NEAR(inYears.grid * 365.25, inDays.grid, 1e-4) << s;
-        EXPECT_NEAR(inConverted.grid * 365.2425, inDays.grid, 1e-9) << s;
+        someleft = someleft || inDays.step == 0;
+        EXPECT_NEAR(inYears.step * 365.25, inDays.step, 3.7e-4) << s;
+        EXPECT_NEAR(inConverted.step * 365.2425, inDays.step, 1e-9) << s;
         EXPECT_NEAR(inYears.Z, inDays.Z, 0.01) << s;
         EXPECT_NEAR(inConverted.Z, inDays.Z, 1e-6) << s;
         rejected[0] += inDays.pPoisson < 0.05;
@@ -571,24 +577,34 @@ TEST(PointEvents, DecimalYearsTestAsDays)
     }
 }
 
-// Equal times on no grid of one step are left as they are, and the result
-// says so; times on a grid are taken as recorded, and no p value is said to
-// vary between runs.
+// Equal times take the smallest gap between distinct times as the data's
+// step, whether or not every time lies on it, and the result says which;
+// times without equal ones say no step, and no p value is said to vary
+// between runs.
 TEST(PointEvents, SaysWhatBecameOfEqualTimes)
 {
-    PointEvents r;
-    QString message;
-    ASSERT_TRUE(pointevents(vec({0, 1, std::sqrt(2.0), std::sqrt(2.0), 3, std::numbers::pi}), 6, r, message, 9));
-    EXPECT_EQ(r.grid, 0);
-    EXPECT_TRUE(r.tiesleft);
-    EXPECT_TRUE(pointeventsmarkup(r).endsWith(
-        "<br>Equal times were left as they are: the times lie on no grid of one step<br>"))
-        << pointeventsmarkup(r).toStdString();
-    EXPECT_FALSE(pointeventsmarkup(r).contains("varies"));
-    ASSERT_TRUE(pointevents(vec({0, 2, 2, 3, 5, 5, 5, 8}), 8, r, message, 9));
-    EXPECT_FALSE(r.tiesleft);
-    EXPECT_EQ(r.grid, 1);
-    EXPECT_FALSE(pointeventsmarkup(r).contains("varies")) << pointeventsmarkup(r).toStdString();
+    const struct {
+        TarrayD times;
+        const char *step;
+    } cases[] = {{vec({0, 1, std::sqrt(2.0), std::sqrt(2.0), 3, std::numbers::pi}), "0.14159"},
+                 {vec({0, 2, 2, 3, 5, 5, 5, 8}), "1"},
+                 {vec({0, 2, 3, 5, 8}), nullptr}};
+    for (const auto &c : cases) {
+        PointEvents r;
+        QString message;
+        ASSERT_TRUE(pointevents(c.times, int(c.times.size()) - 1, r, message, 9));
+        const QString markup = pointeventsmarkup(r);
+        if (c.step)
+            EXPECT_TRUE(markup.endsWith(QStringLiteral("<br>Some times are equal: the simulated series were recorded "
+                                                       "to the data's step, the smallest gap between distinct "
+                                                       "times, ") +
+                                        c.step +
+                                        " (the expected M and the spread of Z are those of the simulated M)<br>"))
+                << markup.toStdString();
+        else
+            EXPECT_FALSE(markup.contains("step")) << markup.toStdString();
+        EXPECT_FALSE(markup.contains("varies")) << markup.toStdString();
+    }
 }
 
 // Forty cumulative exponential times (mean 1) rounded to whole units
@@ -597,7 +613,7 @@ TEST(PointEvents, SaysWhatBecameOfEqualTimes)
 // from 0.26 to 0.97 (5 % and 95 % points over spreadings), so the series and
 // its reverse could give 0.19 and 0.99. Taken as recorded, both have M =
 // 0.389982 and U = -+0.810256 (numpy, by hand), and are compared with
-// Poisson series rounded to the same grid of 43 steps, whose M has mean
+// Poisson series recorded to the same step, 43 steps in the span, whose M has mean
 // 0.37444 and standard deviation 0.045788 (numpy, 2000000 series): Z =
 // 0.33948, normal p 0.7342 (scipy.stats.norm.sf), Monte Carlo 0.7789 (3.3 %
 // of the series have the data's M, and count); U's Monte Carlo p 0.4225.
@@ -617,7 +633,7 @@ TEST(PointEvents, TiedTimesDoNotHingeOnASpreading)
         PointEvents &e = r[reversed];
         QString message;
         ASSERT_TRUE(pointevents(t, 40, e, message));
-        EXPECT_EQ(e.grid, 1);
+        EXPECT_EQ(e.step, 1);
         EXPECT_NEAR(e.M, 0.3899821109123435, 1e-12);
         EXPECT_NEAR(e.U, reversed ? 0.8102556323450932 : -0.8102556323450932, 1e-12);
         EXPECT_NEAR(e.pTrend, 0.41779326938461403, PTol);
@@ -626,9 +642,9 @@ TEST(PointEvents, TiedTimesDoNotHingeOnASpreading)
         EXPECT_NEAR(e.pPoisson, 0.7342, 0.03);
         EXPECT_NEAR(e.mcPoisson, 0.7789, 0.018);
         EXPECT_NEAR(e.mcTrend, 0.4224, 0.02);
-        EXPECT_TRUE(pointeventsmarkup(e).endsWith("<br>Equal times lie on a grid, to which the simulated series "
-                                                  "were rounded too (the expected M and the spread of Z are those "
-                                                  "of the simulated M); its step is 1<br>"))
+        EXPECT_TRUE(pointeventsmarkup(e).endsWith("<br>Some times are equal: the simulated series were recorded to the data's step, the smallest gap "
+                                              "between distinct times, 1 (the expected M and the spread of Z are "
+                                              "those of the simulated M)<br>"))
             << pointeventsmarkup(e).toStdString();
     }
     EXPECT_NEAR(r[0].pPoisson, r[1].pPoisson, 1e-12);
@@ -640,7 +656,7 @@ TEST(PointEvents, TiedTimesDoNotHingeOnASpreading)
 // above less 4.7 in units of 3e307 (a span beyond the largest double) or of
 // 1e-300 give the statistics worked by hand above and, after the same seed,
 // the same Monte Carlo p. So do times in whole days with equal ones among
-// them, on their grid (one day, in whatever unit): moved by 1e9 days
+// them, with their step (one day, in whatever unit): moved by 1e9 days
 // or counted in units of 1e300 or of a tenth of a day.
 TEST(PointEvents, AnyUnitOfTime)
 {
@@ -650,7 +666,7 @@ TEST(PointEvents, AnyUnitOfTime)
     QString message;
     setrandomseed(-2);
     ASSERT_TRUE(pointevents(t, 8, reference, message));
-    EXPECT_EQ(reference.grid, 0);
+    EXPECT_EQ(reference.step, 0);
     for (const double unit : {3e307, 1e-300}) {
         TarrayD u = t;
         for (size_t k = 1; k < u.size(); ++k)
@@ -669,7 +685,7 @@ TEST(PointEvents, AnyUnitOfTime)
     const TarrayD days = vec({2, 5, 5, 6, 9, 9, 9, 10, 13, 14, 14, 17, 20, 20, 21});
     setrandomseed(-2);
     ASSERT_TRUE(pointevents(days, 15, reference, message));
-    EXPECT_EQ(reference.grid, 1);
+    EXPECT_EQ(reference.step, 1);
     const struct {
         double offset, unit;
     } moved[] = {{1e9, 1}, {-7, 1e300}, {0, 0.1}};
@@ -679,13 +695,142 @@ TEST(PointEvents, AnyUnitOfTime)
             u[k] = (u[k] + m.offset) * m.unit;
         setrandomseed(-2);
         ASSERT_TRUE(pointevents(u, 15, r, message)) << m.unit;
-        EXPECT_NEAR(r.grid / m.unit, 1, 1e-12) << m.unit;
+        EXPECT_NEAR(r.step / m.unit, 1, 1e-12) << m.unit;
         EXPECT_NEAR(r.dmean / m.unit, reference.dmean, 1e-6 * reference.dmean) << m.unit;
         EXPECT_NEAR(r.M, reference.M, 1e-6) << m.unit;
         EXPECT_NEAR(r.U, reference.U, 1e-6) << m.unit;
         EXPECT_EQ(r.mcPoisson, reference.mcPoisson) << m.unit;
         EXPECT_EQ(r.mcTrend, reference.mcTrend) << m.unit;
     }
+}
+
+// The text of offset + v / parts written out in full, where parts divides
+// 10^digits (1700000000000.125, 1099511627776.0009765625, 1000000000.3), as
+// a user would type times in fractions of a unit beside a date, and its
+// double; with digits 17, offset + v / parts in doubles written to 17
+// significant digits, as R's format(digits = 17) writes thirds
+// (1700000000.3333333).
+double offsettime(const char *offset, int64_t v, int64_t parts, int digits)
+{
+    if (digits == 17) {
+        char written[32];
+        std::snprintf(written, sizeof written, "%.17g", std::strtod(offset, nullptr) + double(v) / double(parts));
+        return std::strtod(written, nullptr);
+    }
+    std::string text = std::to_string(std::strtoll(offset, nullptr, 10) + v / parts);
+    if (digits > 0) {
+        int64_t fraction = v % parts;
+        for (int i = 0; i < digits; ++i)
+            fraction *= 10;
+        const std::string written = std::to_string(fraction / parts);
+        text += "." + std::string(size_t(digits) - written.size(), '0') + written;
+    }
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Thirty event times in whole units with sixteen of them equal to another
+// (numpy: cumulative exponential intervals of mean 1, default_rng(148),
+// rounded), the same times in eighths, quarters or 1024ths of a unit or in
+// tenths beside offsets the doubles hold them at (Unix milliseconds, binary
+// ticks), and the same number of distinct times in 1024ths beside 2^40.
+const std::vector<int64_t> tiedunits{0,  1,  3,  3,  4,  4,  7,  7,  9,  13, 14, 14, 14, 15, 17,
+                                     17, 18, 19, 20, 20, 20, 22, 22, 22, 24, 24, 25, 25, 27, 28};
+
+// Equal times take the data's step, the smallest gap between distinct times
+// (1 here), and the simulated series are recorded to it. By hand (Python
+// fractions): M = 12/29; U = 0.88846, p 0.37429 (scipy.stats.norm.sf). The
+// M of Poisson series given the first and the last event, their 28 interior
+// events uniform and rounded to the 28 steps of the span (numpy, 4000000
+// series, default_rng(7)): mean 0.37071, standard deviation 0.057447, so Z =
+// 0.74989 and p (Poisson) 0.45332 (scipy.special.erfc); Monte Carlo p 0.54766
+// (18 % of the series have the data's M, and count), the trend's 0.38305.
+// Ours from 9999 rounds: within four of the standard deviations that 300
+// such runs of 9999 series showed in numpy (E 0.00057, S 0.00038, p 0.0066,
+// Monte Carlo p 0.0047 and 0.0049). The same times in eighths beside
+// 1.7e12 (which the doubles hold to 2.4e-4), in 1024ths beside 1e12, 2^30
+// or 2^40, in tenths beside 1e9 or 1e12 give, from the same seed, the same
+// figures and say their step. So do thirds beside 1.7e9 written to 17
+// digits, which the doubles hold to 1.2e-7 (by hand: a share of the span
+// 9.33 within 5.1e-8, so M within 30 times twice that, U within sqrt(336)
+// times it, both under 1e-6; U comes out 6.3e-8 above the base's, numpy),
+// the rounds whose U is the data's within that counting alike.
+TEST(PointEvents, EqualTimesTakeTheirStepAtAnyOffset)
+{
+    const struct Twin {
+        const char *offset;
+        int64_t parts;
+        int digits;
+        const char *step;
+        double moves; // how far the doubles' rounding may move M, U and p
+    } twins[] = {{"0", 1, 0, "1"},
+                 {"1000000", 1, 0, "1"},
+                 {"1700000000", 8, 3, "0.125"},
+                 {"1700000000000", 8, 3, "0.125"},
+                 {"1700000000000", 4, 2, "0.25"},
+                 {"1000000000000", 1024, 10, "0.00097656"},
+                 {"1073741824", 1024, 10, "0.00097656"},
+                 {"1099511627776", 1024, 10, "0.00097656"},
+                 {"0", 10, 1, "0.1"},
+                 {"1000000000", 10, 1, "0.1"},
+                 {"1000000000000", 10, 1, "0.1"},
+                 {"1700000000", 3, 17, "0.33333", 1e-6}};
+    const int N = int(tiedunits.size());
+    PointEvents base;
+    for (const Twin &twin : twins) {
+        SCOPED_TRACE(std::string(twin.offset) + " + v / " + std::to_string(twin.parts));
+        TarrayD t(1, 0.0);
+        for (const int64_t v : tiedunits)
+            t.push_back(offsettime(twin.offset, v, twin.parts, twin.digits));
+        setrandomseed(-2);
+        PointEvents r;
+        QString message;
+        ASSERT_TRUE(pointevents(t, N, r, message));
+        EXPECT_NEAR(r.M, 12.0 / 29, 1e-12 + twin.moves);
+        EXPECT_NEAR(r.U, 0.8884585531036827, 1e-12 + twin.moves);
+        EXPECT_NEAR(r.pTrend, 0.37429414106845516, PTol + twin.moves);
+        EXPECT_NEAR(r.E, 0.37071, 0.0023);
+        EXPECT_NEAR(r.S, 0.057447, 0.0015);
+        EXPECT_NEAR(r.pPoisson, 0.45332, 0.027);
+        EXPECT_NEAR(r.mcPoisson, 0.54766, 0.019);
+        EXPECT_NEAR(r.mcTrend, 0.38305, 0.02);
+        EXPECT_TRUE(pointeventsmarkup(r).contains(QStringLiteral("the smallest gap between distinct times, ") +
+                                                  twin.step + " "))
+            << pointeventsmarkup(r).toStdString();
+        if (&twin == twins) {
+            base = r;
+            continue;
+        }
+        EXPECT_EQ(r.E, base.E);
+        EXPECT_EQ(r.S, base.S);
+        EXPECT_NEAR(r.pPoisson, base.pPoisson, 1e-12 + twin.moves);
+        EXPECT_EQ(r.mcPoisson, base.mcPoisson);
+        EXPECT_EQ(r.mcTrend, base.mcTrend);
+    }
+}
+
+// Distinct times stay distinct however far from zero: 30 v + k for the
+// times v above (k = 0 .. 29), in 1024ths of a unit beside 2^40, where
+// they lie 1024ths apart, a billionth of their size. By hand (Python
+// fractions, scipy.stats.norm.sf): mean waiting time 869/29/1024 = 0.029263,
+// M = 0.39998, E = 1/e - 0.189/29, S = 0.2427/sqrt(29), Z = 0.85697,
+// p = 0.39146, U = 0.85881, p (no trend) 0.39045; no step is said.
+TEST(PointEvents, DistinctTimesBesideALargeOffsetStayDistinct)
+{
+    TarrayD t(1, 0.0);
+    for (size_t k = 0; k < tiedunits.size(); ++k)
+        t.push_back(offsettime("1099511627776", 30 * tiedunits[k] + int64_t(k), 1024, 10));
+    PointEvents r;
+    QString message;
+    ASSERT_TRUE(pointevents(t, int(tiedunits.size()), r, message, 99));
+    EXPECT_NEAR(r.dmean, 0.029263200431034482, 1e-15);
+    EXPECT_NEAR(r.M, 0.39998412761398355, 1e-12);
+    EXPECT_NEAR(r.E, 0.36136219979213197, 1e-12);
+    EXPECT_NEAR(r.S, 0.04506825857557049, 1e-12);
+    EXPECT_NEAR(r.Z, 0.8569651688913232, 1e-10);
+    EXPECT_NEAR(r.pPoisson, 0.39146413460154994, PTol);
+    EXPECT_NEAR(r.U, 0.8588091882705348, 1e-10);
+    EXPECT_NEAR(r.pTrend, 0.39044579746492036, PTol);
+    EXPECT_FALSE(pointeventsmarkup(r).contains("step")) << pointeventsmarkup(r).toStdString();
 }
 
 // Evenly spaced events give M = 0, a negative Z and U = 0; two events M = 0

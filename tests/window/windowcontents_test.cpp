@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -917,9 +918,11 @@ TEST(WindowContents, Pca3dPictureFillsItsPanelWithLabelsApart)
         if (&v == &views[0]) {
             EXPECT_GE(texts.size(), 6u); // three titles and some labels of each axis
         }
+        // The letter boxes as drawn, slanted in perspective, do not meet.
+        const auto outline = [](const scene3d::DrawnText &t) { return QPolygonF(QList<QPointF>(t.outline.begin(), t.outline.end())); };
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(texts[i].extent.intersects(texts[j].extent))
+                EXPECT_FALSE(outline(texts[i]).intersects(outline(texts[j])))
                     << texts[i].object->text.toStdString() << " meets " << texts[j].object->text.toStdString();
     }
     delete form;
