@@ -76,15 +76,15 @@ bool onesamplettest(const TarrayD &x, double mu0, MeanTest &r)
 
 bool onesamplewilcoxon(const TarrayD &x, double m0, SignedRankTest &r)
 {
-    // The differences from m0 as recorded, so that those equal in the data
-    // tie far from zero.
-    const TarrayD all = recordeddifferences(x, m0);
-    TarrayD d{0};
-    std::copy_if(all.begin() + 1, all.end(), std::back_inserter(d), [](double v) { return v != 0; });
+    // The differences from m0 as recorded, with the rounding they carry,
+    // so that those equal in the data tie far from zero.
+    TarrayD carried, rounding;
+    const TarrayD all = recordeddifferences(x, m0, &carried);
+    const TarrayD d = nonzerodifferences(all, carried, &rounding);
     r.n = onesample::count(d);
     if (r.n == 0)
         return false;
-    const SignedRanks sr = signedranks(d);
+    const SignedRanks sr = signedranks(d, rounding);
     r.W = sr.W;
     r.z = sr.z;
     r.p = sr.p;

@@ -26,6 +26,11 @@ TarrayD PairedSamples::nonzerodifferences(TarrayD *rounding) const
 {
     TarrayD carried;
     const TarrayD all = differences(&carried);
+    return ::nonzerodifferences(all, carried, rounding);
+}
+
+TarrayD nonzerodifferences(const TarrayD &all, const TarrayD &carried, TarrayD *rounding)
+{
     TarrayD d{0}, kept{0};
     for (size_t k = 1; k < all.size(); ++k)
         if (!equalwithinrounding(all[k], 0, carried[k])) {

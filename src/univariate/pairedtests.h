@@ -47,6 +47,9 @@ struct SignedRanks {
     TarrayD ranks, signs;
     double ties = 0, W = 0, z = 0, p = 1;
 };
+// The differences all[1..] that are not 0 within the rounding carried[k]
+// each carries; rounding, when given, receives theirs.
+TarrayD nonzerodifferences(const TarrayD &all, const TarrayD &carried, TarrayD *rounding = nullptr);
 SignedRanks signedranks(const TarrayD &d, const TarrayD &rounding = {});
 
 // The share of the 2^N sign patterns of d[1..N] (as recorded, carrying

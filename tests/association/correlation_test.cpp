@@ -1,4 +1,5 @@
 // The correlation table's computations against R, scipy and by hand.
+#include "../numlib/rankdesigns.h"
 #include "../numlib/tiedtenths.h"
 #include "../numlib/numlibtesthelpers.h"
 #include "association/correlation.h"
@@ -562,6 +563,48 @@ TEST(Correlation, BonferroniCapsAtOne)
     EXPECT_EQ(bonferronip(0.5, 3), 1);
     EXPECT_DOUBLE_EQ(bonferronip(0.001, 5), 0.01);
     EXPECT_EQ(bonferronip(missingcode, 3), missingcode);
+}
+
+// p values spanning many orders of magnitude against an increasing y: the
+// ranks are those of the values, so R's cor.test gives rho 1 and tau 1, and
+// scipy.stats.kendalltau (method='asymptotic') p 5.699411623331837e-05.
+TEST(Correlation, ValuesSpanningManyOrdersOfMagnitudeKeepTheirRanks)
+{
+    const TarrayD x = rankdesigns::column({"1e-18", "2e-18", "3e-18", "4e-18", "0.3", "0.45", "0.6", "0.75", "0.9", "1.05"});
+    const TarrayD y = rankdesigns::column({"2.1", "2.5", "3.2", "3.3", "4", "4.8", "5.1", "5.9", "6.4", "7.7"});
+    TarrayDD data(11, 3);
+    for (int k = 1; k <= 10; ++k) {
+        data[k][1] = x[k];
+        data[k][2] = y[k];
+    }
+    EXPECT_NEAR(run(data, CorrStatistic::SpearmanRs).rvals[2][1], 1, 1e-15);
+    const CorrelationMatrices kendall = run(data, CorrStatistic::Kendall);
+    EXPECT_NEAR(kendall.rvals[2][1], 1, 1e-15);
+    EXPECT_NEAR(kendall.pvals[2][1], 5.699411623331837e-05, 1e-6 * 5.7e-05); // erfcc's precision
+}
+
+// Random designs (rankdesigns.py: values from 1e-20 to 1, ordinary data,
+// whole numbers with a jitter of 1e-9): rs and its p against
+// scipy.stats.spearmanr, tau-b and its p against scipy.stats.kendalltau
+// (method='asymptotic'), from the values as written.
+TEST(Correlation, RankStatisticsOfRandomDesignsAgainstScipy)
+{
+    for (const rankdesigns::Design &c : rankdesigns::designs) {
+        const TarrayD x = rankdesigns::column(c.x), y = rankdesigns::column(c.y);
+        const int n = int(x.size()) - 1;
+        TarrayDD data(n + 1, 3);
+        for (int k = 1; k <= n; ++k) {
+            data[k][1] = x[k];
+            data[k][2] = y[k];
+        }
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.x[0]);
+        const CorrelationMatrices spearman = run(data, CorrStatistic::SpearmanRs);
+        EXPECT_NEAR(spearman.rvals[2][1], c.rs, 1e-12);
+        EXPECT_NEAR(spearman.pvals[2][1], c.prs, 1e-6 * c.prs);
+        const CorrelationMatrices kendall = run(data, CorrStatistic::Kendall);
+        EXPECT_NEAR(kendall.rvals[2][1], c.tau, 1e-12);
+        EXPECT_NEAR(kendall.pvals[2][1], c.ptau, 1e-6 * c.ptau); // erfcc's precision
+    }
 }
 
 } // namespace correlation_test

@@ -2,11 +2,13 @@
 // exact = TRUE / exact = FALSE, correct = FALSE) and binom.test, and the
 // single case by hand (z and t of the case against the sample's mean and sd).
 #include "../numlib/numlibtesthelpers.h"
+#include "../numlib/rankdesigns.h"
 #include "platform/numberformat.h"
 #include "univariate/onesampletests.h"
 #include "univariate/proportiontests.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace onesampletests_test {
@@ -143,6 +145,41 @@ TEST(OnesampleWilcoxon, SmallSamplesAndDroppedValues)
     EXPECT_TRUE(text.endsWith(QStringLiteral("<b><i>p</i> (exact)</b>:<ind x=\"120\">0.125<br><br>"
                                              "Medians are not significantly different</br>")))
         << text.toStdString();
+}
+
+// Whole numbers moved by a few 1e-9 and written to 9 decimals, against a
+// median of 10: the differences (1.000000003, -1.000000002, ...) differ as
+// written and take their own ranks; scipy.stats.wilcoxon (method='exact')
+// gives p 0.05224609375, W 78 - 14 = 64, and (method='approx',
+// correction=False) p 0.04986020375690694. The whole numbers would tie (W
+// 62.5).
+TEST(OnesampleWilcoxon, WholeNumbersWithAJitterKeepTheirExactRanks)
+{
+    const TarrayD x = rankdesigns::column({"11.000000003", "8.999999998", "12.000000001", "10.999999996",
+                                           "8.000000002", "12.999999999", "11.000000004", "11.999999997",
+                                           "9.000000002", "12.000000005", "12.999999998", "10.999999999"});
+    SignedRankTest r;
+    ASSERT_TRUE(onesamplewilcoxon(x, 10, r));
+    EXPECT_EQ(r.W, 64);
+    EXPECT_NEAR(r.p, 0.04986020375690694, 1e-7);
+    EXPECT_NEAR(r.pexact, 0.05224609375, 1e-15);
+}
+
+// Random designs (rankdesigns.py: values from 1e-20 to 1, ordinary data,
+// whole numbers with a jitter of 1e-9) against their given median as typed:
+// scipy.stats.wilcoxon (method='approx', correction=False) of the
+// differences as written, and the enumeration of the sign patterns of their
+// mid-ranks over exact fractions.
+TEST(OnesampleWilcoxon, RandomDesignsAgainstScipyAndExactFractions)
+{
+    for (const rankdesigns::Design &c : rankdesigns::designs) {
+        const std::string where = std::string(c.kind) + " " + c.x[0];
+        SignedRankTest r;
+        ASSERT_TRUE(onesamplewilcoxon(rankdesigns::column(c.x), std::strtod(c.m0, nullptr), r)) << where;
+        EXPECT_EQ(r.W, c.W1) << where;
+        EXPECT_NEAR(r.p, c.p1, 1e-6 * c.p1) << where; // erfcc's precision
+        EXPECT_NEAR(r.pexact, c.exact1, 1e-14) << where;
+    }
 }
 
 TEST(OnesampleSingleCase, AgainstHandComputation)

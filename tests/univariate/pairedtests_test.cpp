@@ -1,5 +1,6 @@
 // The paired tests. Expected numbers from scipy 1.10 (ttest_rel, t.ppf,
 // binomtest, wilcoxon) and from enumerations of the sign patterns in Python.
+#include "../numlib/rankdesigns.h"
 #include "../numlib/tiedtenths.h"
 #include "markuprows.h"
 #include "numlib/random.h"
@@ -388,6 +389,96 @@ TEST(Wilcoxon, DifferencesFarFromZeroTieWithinTheirRounding)
     const SignedRanks s = signedranks(pairs.nonzerodifferences());
     EXPECT_NEAR(s.p, 0.08593266563, 1e-7); // erfcc's precision
     EXPECT_NEAR(s.W, 60.5, 1e-12);
+}
+
+// The fixture's readings as whole numbers of thirds and of steps of the root
+// of 2 (tiedtenths), held by the doubles to 1e-7 beside 1e9 and to 2e-3
+// beside 1e13: the sign patterns whose means tie in the data tie within the
+// rounding the differences carry, and the exact p is that of the whole
+// numbers, 200 of the 4096 patterns (enumeration over exact fractions,
+// Python itertools). Compared without that rounding, patterns came apart
+// (180 or 188 counted far from zero).
+TEST(SignFlips, StepsStoredFarFromZeroTieWithinTheirRounding)
+{
+    const PairedSamples whole = fixture();
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        PairedSamples s = whole;
+        for (size_t i = 1; i < s.x1.size(); ++i) {
+            s.x1[i] = c(whole.x1[i] / 10);
+            s.x2[i] = c(whole.x2[i] / 10);
+        }
+        expectShown(value(pairedttest(s), "Exact:", 2), 200.0 / 4096);
+    }
+}
+
+// Values spanning many orders of magnitude: the differences -1e-18, -2e-18,
+// -4e-18, -0.03, 0.02, -0.06, -0.02, -0.01 keep their sizes (the two 0.02
+// tie as decimals). R binom.test(7, 8) and scipy.stats.binomtest give
+// 0.0703125; R wilcox.test(b, a, paired = TRUE) V 30.5, and scipy.stats.wilcoxon
+// (method='approx', correction=False) p 0.07968802567429142; the exact p of
+// the 256 sign patterns of the mid-ranks 11/128 (enumeration over exact
+// fractions, Python itertools).
+TEST(PairedTests, ValuesSpanningManyOrdersOfMagnitudeKeepTheirSizes)
+{
+    const PairedSamples s{QStringLiteral("a"), QStringLiteral("b"),
+                          rankdesigns::column({"1e-18", "3e-18", "5e-18", ".41", ".52", ".63", ".7", ".8"}),
+                          rankdesigns::column({"2e-18", "5e-18", "9e-18", ".44", ".50", ".69", ".72", ".81"})};
+    const QString sign = signtest(s.nonzerodifferences());
+    EXPECT_EQ(value(sign, "r :"), 7);
+    expectShown(value(sign, "r :", 3), 0.0703125);
+    setrandomseed(-1);
+    const QString w = wilcoxonof(s);
+    EXPECT_EQ(value(w, "W :"), 30.5);
+    expectShown(value(w, "Normal appr. z :", 3), 0.07968802567429142);
+    expectShown(value(w, "Exact:", 2), 11.0 / 128);
+}
+
+// Whole numbers moved by a few 1e-9 and written to 9 decimals (the doubles
+// hold them to 1e-15): the differences from 10 (1.000000003, -1.000000002,
+// ...) differ as written and take their own ranks. scipy.stats.wilcoxon
+// (method='exact') gives p 0.05224609375 (and W 78 - 14 = 64); the whole
+// numbers themselves would tie (W 62.5, exact p 159/2048 by enumeration).
+TEST(Wilcoxon, WholeNumbersWithAJitterKeepTheirExactRanks)
+{
+    const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"),
+                          rankdesigns::column({"11.000000003", "8.999999998", "12.000000001", "10.999999996",
+                                               "8.000000002", "12.999999999", "11.000000004", "11.999999997",
+                                               "9.000000002", "12.000000005", "12.999999998", "10.999999999"}),
+                          rankdesigns::column({"10", "10", "10", "10", "10", "10", "10", "10", "10", "10", "10", "10"})};
+    TarrayD rounding;
+    const TarrayD d = s.nonzerodifferences(&rounding);
+    const SignedRanks ranks = signedranks(d, rounding);
+    EXPECT_EQ(ranks.W, 64);
+    EXPECT_EQ(ranks.ties, 0);
+    EXPECT_NEAR(wilcoxonexactp(ranks.ranks, ranks.W), 0.05224609375, 1e-15);
+}
+
+// Random designs (rankdesigns.py: values from 1e-20 to 1, ordinary data,
+// whole numbers with a jitter of 1e-9), x - y as written: the sign test
+// against scipy.stats.binomtest, the signed-rank test against
+// scipy.stats.wilcoxon and the enumeration of the sign patterns of the
+// mid-ranks over exact fractions, the exact sign-flip p of the mean
+// difference over exact fractions.
+TEST(PairedTests, RandomDesignsAgainstScipyAndExactFractions)
+{
+    for (const rankdesigns::Design &c : rankdesigns::designs) {
+        const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), rankdesigns::column(c.x), rankdesigns::column(c.y)};
+        const std::string where = std::string(c.kind) + " " + c.x[0];
+        TarrayD rounding;
+        const TarrayD d = s.nonzerodifferences(&rounding);
+        const QString sign = signtest(d);
+        EXPECT_EQ(value(sign, "r :"), c.signr) << where;
+        EXPECT_NEAR(value(sign, "r :", 3), c.signp, 5e-5 * c.signp) << where;
+        const SignedRanks ranks = signedranks(d, rounding);
+        EXPECT_EQ(ranks.W, c.W) << where;
+        EXPECT_NEAR(ranks.p, c.wp, 1e-6 * c.wp) << where; // erfcc's precision
+        EXPECT_NEAR(wilcoxonexactp(ranks.ranks, ranks.W), c.wexact, 1e-14) << where;
+        if (!std::isnan(c.flips)) {
+            TarrayD carried;
+            const TarrayD all = s.differences(&carried);
+            EXPECT_NEAR(signflipexactp(all, carried), c.flips, 1e-14) << where;
+        }
+    }
 }
 
 } // namespace pairedtests_test

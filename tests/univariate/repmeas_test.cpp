@@ -3,6 +3,7 @@
 // (levene, studentized_range), friedman.test, wilcox.test and a Python
 // enumeration of the sign patterns.
 #include "../numlib/numlibtesthelpers.h"
+#include "../numlib/rankdesigns.h"
 #include "../numlib/tiedtenths.h"
 #include "numlib/random.h"
 #include "univariate/repmeas.h"
@@ -223,6 +224,45 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
     EXPECT_NEAR(big.p[2][1], 0.000577710913023369, 1e-9);
     EXPECT_EQ(big.bonfp[2][1], big.p[2][1]);
     EXPECT_TRUE(big.holm[2][1]);
+}
+
+// Two treatments as columns: a = 1e-18, 3e-18, 5e-18, .41, .52, .63, .7, .8
+// and b = 2e-18, 5e-18, 9e-18, .44, .50, .69, .72, .81 keep the sizes of
+// their differences (the two 0.02 tie as decimals): R wilcox.test(b, a,
+// paired = TRUE) V 30.5; the sign patterns of the mid-ranks reaching it,
+// 22 of 256 (enumeration over exact fractions), give (22 + 1) / 257.
+TEST(PairwiseWilcoxon, ValuesSpanningManyOrdersOfMagnitudeKeepTheirSizes)
+{
+    const TarrayD a = rankdesigns::column({"1e-18", "3e-18", "5e-18", ".41", ".52", ".63", ".7", ".8"});
+    const TarrayD b = rankdesigns::column({"2e-18", "5e-18", "9e-18", ".44", ".50", ".69", ".72", ".81"});
+    TarrayDD x(9, 3, 0.0);
+    for (int r = 1; r <= 8; ++r) {
+        x[r][1] = a[r];
+        x[r][2] = b[r];
+    }
+    const PairwiseTests t = pairwisewilcoxon(x, 8, 2);
+    EXPECT_EQ(t.stat[2][1], 30.5);
+    EXPECT_NEAR(t.p[2][1], 23.0 / 257, 1e-15);
+}
+
+// Random designs (rankdesigns.py: values from 1e-20 to 1, ordinary data,
+// whole numbers with a jitter of 1e-9) as two treatments: W, and the sign
+// patterns of the mid-ranks of the differences as written reaching it
+// (enumeration over exact fractions), (count + 1) / (2^n + 1).
+TEST(PairwiseWilcoxon, RandomDesignsAgainstExactFractions)
+{
+    for (const rankdesigns::Design &c : rankdesigns::designs) {
+        const TarrayD a = rankdesigns::column(c.x), b = rankdesigns::column(c.y);
+        const int n = int(a.size()) - 1;
+        TarrayDD x(n + 1, 3, 0.0);
+        for (int r = 1; r <= n; ++r) {
+            x[r][1] = a[r];
+            x[r][2] = b[r];
+        }
+        const PairwiseTests t = pairwisewilcoxon(x, n, 2);
+        EXPECT_EQ(t.stat[2][1], c.W) << c.kind << " " << c.x[0];
+        EXPECT_NEAR(t.p[2][1], c.wpairwise, 1e-14) << c.kind << " " << c.x[0];
+    }
 }
 
 // Six subjects, three treatments, readings in whole tenths at an offset of

@@ -2,6 +2,7 @@
 // (ttest_ind, t.ppf, f.sf, f.ppf, mannwhitneyu, median_test, ks_2samp,
 // anderson_ksamp), from enumerations in Python over exact fractions, and
 // by hand where noted.
+#include "../numlib/rankdesigns.h"
 #include "../numlib/tiedtenths.h"
 #include "markuprows.h"
 #include "numlib/classictests.h"
@@ -803,6 +804,44 @@ TEST(CoefficientOfVariation, Refusals)
     const QString t = cvartests(samples({1, 2, 4}, {4, 2, 1}), 9);
     EXPECT_TRUE(t.contains("<b>Expected <i>T </i>:</b>"));
     EXPECT_TRUE(t.endsWith("<br><br>Zero standard error on <i>T</i>, <i>z</i> test failed<br>"));
+}
+
+// Whole numbers moved by a few 1e-9 and written to 9 decimals (the doubles
+// hold them to 1e-15): the splits are those of the values as written, not
+// of the whole numbers. An enumeration of the 12870 splits over exact
+// fractions (Python itertools) gives 1103/2145 for the values as written
+// and 1 for the whole numbers (3 2 2 2 2 2 1 3 against 2 3 2 1 2 1 2 3,
+// whose sums differ by an odd number); the Monte Carlo p of 9999 rounds
+// lies within four standard errors of the first.
+TEST(PermutationOfMeans, WholeNumbersWithAJitterAreTheValuesAsWritten)
+{
+    const TwoSamples s{QStringLiteral("A"), QStringLiteral("B"),
+                       rankdesigns::column({"2.999999997", "2.000000001", "1.999999999", "2.000000004", "2.000000003",
+                                            "2.000000001", "0.999999999", "3.000000002"}),
+                       rankdesigns::column({"1.999999997", "3.000000004", "1.999999996", "1.000000002", "1.999999996",
+                                            "0.999999999", "1.999999996", "2.999999999"})};
+    const double exact = 1103.0 / 2145, d = meandifference(s.x1, s.x2);
+    EXPECT_NEAR(exactmeansp(s, d), exact, 1e-14);
+    double p = 0;
+    setrandomseed(-2);
+    permtestmeans(s.x1, s.x2, d, p, 9999);
+    EXPECT_NEAR(p, exact, tiedtenths::montecarloband(exact, 9999));
+}
+
+// Random designs (rankdesigns.py: ordinary data to 1-3 decimals and in full,
+// whole numbers with a jitter of 1e-9), the first eight values of x against
+// those of y: the exact permutation p of the difference of means, an
+// enumeration of the 12870 splits of the values as written over exact
+// fractions (Python itertools).
+TEST(PermutationOfMeans, RandomDesignsAgainstExactFractions)
+{
+    for (const rankdesigns::Design &c : rankdesigns::designs) {
+        if (std::isnan(c.two))
+            continue;
+        const std::vector<const char *> x(c.x.begin(), c.x.begin() + 8), y(c.y.begin(), c.y.begin() + 8);
+        const TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), rankdesigns::column(x), rankdesigns::column(y)};
+        EXPECT_NEAR(exactmeansp(s, meandifference(s.x1, s.x2)), c.two, 1e-14) << c.kind << " " << c.x[0];
+    }
 }
 
 } // namespace twosampletests_test
