@@ -478,6 +478,34 @@ const std::vector<Excuse> &excuses()
     return all;
 }
 
+// (command, options, checks) passed over for the runs of the command with
+// options that match (a regular expression on the options as the sweep
+// names them, "name value, name value"), for the checks that match, with
+// the reason: an option that makes the figures another matter in a shifted
+// twin or in another unit.
+struct OptionExcuse {
+    const char *command;
+    const char *options;
+    const char *checks;
+    const char *reason;
+};
+
+const std::vector<OptionExcuse> &optionExcuses()
+{
+    static const std::vector<OptionExcuse> all = {
+        {"Model > Linear > Bivariate", "MAButton on", "units|scales",
+         "the major axis measures distances across the line in one unit for x and y: where y alone is in another "
+         "unit (x the row number) it is another line"},
+        {"Model > Mixture analysis", "modelCombo (Exponential|Poisson)", "offsets|units|readability",
+         "the exponential and Poisson mixtures are of values from 0 (the Poisson of counts): shifted or in another "
+         "unit the data are another mixture, or none"},
+        {"Univariate > Correlation", "phiRadio on", "offsets",
+         "phi of proportionality compares the logarithms of parts of a whole: a shift makes other proportions, "
+         "and a negative one values it refuses"},
+    };
+    return all;
+}
+
 bool matchesExcuse(const QString &command, const QString &check, const QString &label)
 {
     for (const Excuse &e : excuses())
@@ -1413,6 +1441,15 @@ double spreadAt(const std::vector<std::pair<double, double>> &ranges, double val
     return holding > 0 ? holding : widest;
 }
 
+bool optionExcused(const QString &command, const QString &options, const QString &check)
+{
+    for (const OptionExcuse &e : optionExcuses())
+        if (command == QLatin1String(e.command) && options.contains(QRegularExpression(QString::fromUtf8(e.options))) &&
+            check.contains(QRegularExpression(QStringLiteral("^(%1)$").arg(QString::fromUtf8(e.checks)))))
+            return true;
+    return false;
+}
+
 bool unitFree(const QString &command) { return unitFreeSet().count(command) > 0; }
 
 bool inUnitFreeGrid(const QString &command, const Figure &f)
@@ -1449,6 +1486,8 @@ std::vector<QString> excusedCommands()
 {
     std::vector<QString> out;
     for (const Excuse &e : excuses())
+        out.push_back(QString::fromUtf8(e.command));
+    for (const OptionExcuse &e : optionExcuses())
         out.push_back(QString::fromUtf8(e.command));
     for (const auto &[command, reason] : twinsNotCompared())
         out.push_back(command);
