@@ -478,13 +478,14 @@ const std::vector<Excuse> &excuses()
     return all;
 }
 
-// (command, options, checks) passed over for the runs of the command with
-// options that match (a regular expression on the options as the sweep
-// names them, "name value, name value"), for the checks that match, with
-// the reason: an option that makes the figures another matter in a shifted
-// twin or in another unit.
+// (command, options, checks) passed over for the runs of the command (of
+// every command, where none is named) with options that match (a regular
+// expression on the options as the sweep names them, "name value, name
+// value"), for the checks that match, with the reason: an option that makes
+// the figures another matter in a shifted twin or in another unit.
 struct OptionExcuse {
-    const char *command;
+    const char *command; // nullptr: every command
+
     const char *options;
     const char *checks;
     const char *reason;
@@ -493,6 +494,21 @@ struct OptionExcuse {
 const std::vector<OptionExcuse> &optionExcuses()
 {
     static const std::vector<OptionExcuse> all = {
+        {nullptr, "(corrCombo|distCombo)\\d? (Bray-Curtis|Chord|Cosine|Morisita|Horn|Dice|Jaccard|Ochiai|Kulczynski|Simpson|Raup-Crick)",
+         "offsets|readability",
+         "the indices of abundances, proportions and presences weigh each value by its size or read 0 as absence: "
+         "shifted, the data are other abundances, or negative ones they refuse"},
+        {nullptr, "(corrCombo|distCombo)\\d? Morisita", "units",
+         "Morisita's index counts individuals, n(n - 1): in another unit the counts are others"},
+        {nullptr, "corrCombo\\d? (Geographical distance|Mixed)", "offsets|units",
+         "geographical distances read latitudes and longitudes in degrees: shifted or in another unit they are "
+         "other places, or none on the globe"},
+        {"Model > Generalized Linear Model", "distribCombo|linkCombo", "offsets|shifts|units|scales|readability",
+         "the gamma, binomial and Poisson distributions are of positive values, proportions and counts, and a "
+         "reciprocal, log or logit link bends the line: shifted or in another unit the model is another"},
+        {"Plot > Ternary plot", "mapRadio on", "ticks",
+         "a ternary plot shows the shares of three parts: shifted, the shares are others, and so is the density "
+         "map's colour scale"},
         {"Model > Linear > Bivariate", "MAButton on", "units|scales",
          "the major axis measures distances across the line in one unit for x and y: where y alone is in another "
          "unit (x the row number) it is another line"},
@@ -1444,7 +1460,7 @@ double spreadAt(const std::vector<std::pair<double, double>> &ranges, double val
 bool optionExcused(const QString &command, const QString &options, const QString &check)
 {
     for (const OptionExcuse &e : optionExcuses())
-        if (command == QLatin1String(e.command) && options.contains(QRegularExpression(QString::fromUtf8(e.options))) &&
+        if ((!e.command || command == QLatin1String(e.command)) && options.contains(QRegularExpression(QString::fromUtf8(e.options))) &&
             check.contains(QRegularExpression(QStringLiteral("^(%1)$").arg(QString::fromUtf8(e.checks)))))
             return true;
     return false;
@@ -1488,7 +1504,8 @@ std::vector<QString> excusedCommands()
     for (const Excuse &e : excuses())
         out.push_back(QString::fromUtf8(e.command));
     for (const OptionExcuse &e : optionExcuses())
-        out.push_back(QString::fromUtf8(e.command));
+        if (e.command)
+            out.push_back(QString::fromUtf8(e.command));
     for (const auto &[command, reason] : twinsNotCompared())
         out.push_back(command);
     for (const auto &[command, reason] : offsetsNotCompared())

@@ -772,7 +772,7 @@ bool runsOn(const Fixture &fixture, const MenuCommand &command)
 // compared.
 struct OptionRun {
     const char *command;
-    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::pair<std::string, std::string>> settings; // (name, value)
     const char *percentAxis = nullptr;
     const char *family = nullptr;
     const char *twinsUncompared = nullptr;
@@ -886,10 +886,12 @@ std::vector<OptionRun> offeredRuns(const char *command, const std::vector<QPoint
 
 // Sets the controls of the shown windows as the run says; the names of
 // those no shown window holds (or whose combo box has no such item).
-QStringList applySettings(const TmainForm &main, const OptionRun &options)
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+QStringList applySettings(const TmainForm &main, const Settings &settings)
 {
     QStringList missing;
-    for (const auto &[name, value] : options.settings) {
+    for (const auto &[name, value] : settings) {
         const QString text = QString::fromStdString(value);
         bool found = false;
         for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main)) {
@@ -897,7 +899,8 @@ QStringList applySettings(const TmainForm &main, const OptionRun &options)
             if (auto *combo = qobject_cast<QComboBox *>(control)) {
                 const int at = combo->findText(text);
                 found = found || at >= 0;
-                combo->setCurrentIndex(at);
+                if (at >= 0)
+                    combo->setCurrentIndex(at);
             } else if (auto *list = qobject_cast<QListWidget *>(control)) {
                 const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchStartsWith);
                 found = found || !items.isEmpty();
@@ -918,6 +921,40 @@ QStringList applySettings(const TmainForm &main, const OptionRun &options)
             missing << QString::fromStdString(name);
     }
     return missing;
+}
+
+// The settings that give the named controls of the shown windows back as
+// they are now: a radio button by the one checked in its group. The windows
+// of a command outlive its run, and the next table's run is the defaults'.
+Settings currentSettings(const TmainForm &main, const Settings &named)
+{
+    Settings now;
+    const auto keep = [&](const QObject *control, const QString &value) {
+        if (control && !control->objectName().isEmpty())
+            now.emplace_back(control->objectName().toStdString(), value.toStdString());
+    };
+    for (const auto &setting : named)
+        for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main)) {
+            QWidget *control = w ? w->findChild<QWidget *>(QString::fromStdString(setting.first)) : nullptr;
+            if (auto *combo = qobject_cast<QComboBox *>(control))
+                keep(combo, combo->currentText());
+            else if (auto *list = qobject_cast<QListWidget *>(control); list && list->currentItem())
+                keep(list, list->currentItem()->text());
+            else if (auto *spin = qobject_cast<QSpinBox *>(control))
+                keep(spin, QString::number(spin->value()));
+            else if (auto *edit = qobject_cast<QLineEdit *>(control))
+                keep(edit, edit->text());
+            else if (auto *radio = qobject_cast<QRadioButton *>(control)) {
+                const QObject *group = radio->group() ? static_cast<const QObject *>(radio->group()) : radio->parent();
+                for (const QRadioButton *other : group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+                    if (other->isChecked())
+                        keep(other, QStringLiteral("on"));
+                if (radio->group() && radio->group()->checkedButton())
+                    keep(radio->group()->checkedButton(), QStringLiteral("on"));
+            } else if (auto *check = qobject_cast<QAbstractButton *>(control))
+                keep(check, check->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+    return now;
 }
 
 bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
@@ -1220,21 +1257,33 @@ protected:
         QElapsedTimer clock;
         clock.start();
         bool finished = false;
+        Settings defaults; // of the controls the options set, given back before the windows close
         try {
             setrandomseed(-2);
             resetgausscache(0);
             runtimegenerator().seed(2);
             command.launch(main);
             finished = settle(limit());
+            QStringList missing;
             if (finished && options && !menuwalk::shownWindows(&main).empty()) {
-                const QStringList missing = applySettings(main, *options);
-                EXPECT_TRUE(missing.isEmpty()) << "no control " << missing.join(QStringLiteral(", ")).toStdString()
-                                               << describe(*options);
+                defaults = currentSettings(main, options->settings);
+                missing = applySettings(main, options->settings);
                 finished = settle(limit());
             }
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
                 if (finished && w && menuwalk::clickComputeButtons(w) > 0)
                     finished = settle(limit());
+            // A choice among the results (a component to show) is there once computed.
+            if (finished && !missing.isEmpty()) {
+                Settings after;
+                for (const auto &setting : options->settings)
+                    if (missing.contains(QString::fromStdString(setting.first)))
+                        after.push_back(setting);
+                missing = applySettings(main, after);
+                finished = settle(limit());
+            }
+            EXPECT_TRUE(missing.isEmpty()) << "no control " << missing.join(QStringLiteral(", ")).toStdString()
+                                           << (options ? describe(*options) : std::string());
             if (finished && !GetParam().large) {
                 figures = resultfigures::readFigures(dump(main));
                 axes = tickLabels(main);
@@ -1242,6 +1291,8 @@ protected:
                 if (offered)
                     *offered = offeredRuns(command.path, menuwalk::shownWindows(&main));
             }
+            if (finished)
+                restore(main, defaults);
         } catch (const std::exception &e) {
             ADD_FAILURE() << "exception: " << e.what();
         } catch (...) {
@@ -1274,6 +1325,17 @@ protected:
         if (!finished)
             return Outcome::Cut;
         return computed && answers.errors == errorsBefore ? Outcome::Ran : Outcome::Refused;
+    }
+
+    // Gives the controls back their settings; what the windows then say or
+    // compute is not the run's.
+    void restore(const TmainForm &main, const Settings &settings)
+    {
+        const qsizetype messages = answers.messages.size();
+        const int errors = answers.errors;
+        applySettings(main, settings);
+        answers.messages.resize(messages);
+        answers.errors = errors;
     }
 
     // The driver's dump of every shown window.
