@@ -17,6 +17,10 @@
 // data move by the offset or scale with the unit in every twin. The
 // equation or line a window prints beside the fit it draws gives that fit
 // back, and twins whose x alone moved draw the same fit (printedlines.h).
+// On a family of measurements (the first whose base the command computes
+// on) and on the far units, each command runs again with each choice its
+// windows offer (offeredRuns: statistics, methods, models, bootstraps), and
+// those runs' twins are compared as the default run's are.
 // Every command starts from the same state of the random generators, so that the
 // twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
@@ -831,10 +835,21 @@ std::string describe(const OptionRun &options)
 
 // The runs of the options the shown windows offer beyond those they show
 // now, each choice once: the k-th run sets each combo box and list to its
-// k-th other item and each group of radio buttons to its k-th unchecked
-// one; the first also turns each check box the other way and a bootstrap
-// of no replicates to 99. Only named controls the window holds itself (not
+// k-th other item, each group of radio buttons to its k-th unchecked one
+// and turns the window's k-th check box the other way; the first also sets
+// a bootstrap of no replicates to 99. (Each choice in a run of its own took
+// several times as long.) Only named controls the window holds itself (not
 // its graph's settings window), shown and enabled, are offered.
+// Options the offered runs leave as they are, per command, with the reason.
+const std::map<std::pair<std::string_view, QString>, const char *> &optionsLeftOff()
+{
+    static const std::map<std::pair<std::string_view, QString>, const char *> options = {
+        {{"Timeseries > Correlation > Autoassociation", "norepCheck"},
+         "the exact test of a series of 40 runs for its minute and stops, saying so; it has tests of its own"},
+    };
+    return options;
+}
+
 std::vector<OptionRun> offeredRuns(const char *command, const std::vector<QPointer<QWidget>> &windows)
 {
     std::vector<OptionRun> runs;
@@ -853,9 +868,10 @@ std::vector<OptionRun> offeredRuns(const char *command, const std::vector<QPoint
         if (!window)
             continue;
         std::map<const QObject *, size_t> unchecked; // per group of radio buttons, those offered so far
+        size_t checks = 0;
         for (QWidget *control : window->findChildren<QWidget *>()) {
             if (control->objectName().isEmpty() || control->window() != window.data() || control->isHidden() ||
-                !control->isEnabled())
+                !control->isEnabled() || optionsLeftOff().count({command, control->objectName()}))
                 continue;
             if (auto *combo = qobject_cast<QComboBox *>(control); combo && !combo->isEditable()) {
                 QStringList items;
@@ -873,7 +889,7 @@ std::vector<OptionRun> offeredRuns(const char *command, const std::vector<QPoint
                 if (!radio->isChecked())
                     put(unchecked[group]++, radio, QStringLiteral("on"));
             } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
-                put(0, check, check->isChecked() ? QStringLiteral("off") : QStringLiteral("on"));
+                put(checks++, check, check->isChecked() ? QStringLiteral("off") : QStringLiteral("on"));
             } else if (auto *edit = qobject_cast<QLineEdit *>(control);
                        edit && edit->objectName().contains(QLatin1String("boot"), Qt::CaseInsensitive) &&
                        edit->text().trimmed() == QLatin1String("0")) {
@@ -1577,6 +1593,8 @@ TEST(FigureChecks, NameCommandsOfTheMenu)
     for (const Fixture &fixture : fixtures())
         for (const QString &command : fixture.commands)
             EXPECT_TRUE(paths.count(command)) << fixture.name << ": " << command.toStdString();
+    for (const auto &[option, reason] : optionsLeftOff())
+        EXPECT_TRUE(paths.count(QString::fromUtf8(option.first))) << option.first;
 }
 
 } // namespace sweep_test
