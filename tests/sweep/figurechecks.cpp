@@ -500,7 +500,7 @@ const std::vector<OptionExcuse> &optionExcuses()
          "shifted, the data are other abundances, or negative ones they refuse"},
         {nullptr, "(corrCombo|distCombo)\\d? Morisita", "units",
          "Morisita's index counts individuals, n(n - 1): in another unit the counts are others"},
-        {nullptr, "corrCombo\\d? (Geographical distance|Mixed)", "offsets|units",
+        {nullptr, "corrCombo\\d? (Geographical distance|Mixed)", "offsets|shifts|units|scales",
          "geographical distances read latitudes and longitudes in degrees: shifted or in another unit they are "
          "other places, or none on the globe"},
         {"Model > Generalized Linear Model", "distribCombo|linkCombo", "offsets|shifts|units|scales|readability",

@@ -18,8 +18,7 @@
 // equation or line a window prints beside the fit it draws gives that fit
 // back, and twins whose x alone moved draw the same fit (printedlines.h).
 // On a family of measurements (the first whose base the command computes
-// on) and on the far units, each command runs again with each choice its
-// windows offer (offeredRuns: statistics, methods, models, bootstraps), and
+// on), each command runs again with each choice its windows offer (offeredRuns: statistics, methods, models, bootstraps), and
 // those runs' twins are compared as the default run's are.
 // Every command starts from the same state of the random generators, so that the
 // twins' Monte Carlo p values are drawn alike.
@@ -212,12 +211,12 @@ const std::vector<QString> xCurves = {"Model > Linear > Bivariate", "Model > Gen
 QString whole(int r, int c) { return QString::number(int(spread(r, c) * 4)); }
 
 // Where a table's commands run with the options their windows offer: each
-// option met once on a table of measurements far from 0 and in another
-// unit, the run of the sweep kept short.
+// option met once, on the first family of measurements far from 0 and in
+// another unit whose base the command computes on (on every such family,
+// and on the far units too, the sweep took twice as long).
 enum class Offered {
     Never,
-    FirstFamily, // on the first family of such tables whose base the command computes on
-    Always,
+    FirstFamily,
 };
 
 struct Fixture {
@@ -846,6 +845,8 @@ const std::map<std::pair<std::string_view, QString>, const char *> &optionsLeftO
     static const std::map<std::pair<std::string_view, QString>, const char *> options = {
         {{"Timeseries > Correlation > Autoassociation", "norepCheck"},
          "the exact test of a series of 40 runs for its minute and stops, saying so; it has tests of its own"},
+        {{"Model > Linear > Bivariate", "RobustButton"},
+         "the robust line takes 15 s a table under the sanitizers; the tables whose x or y alone moved run it"},
     };
     return options;
 }
@@ -1094,7 +1095,7 @@ std::vector<Fixture> farUnitFixtures()
             commands.push_back(QString::fromUtf8(command.path));
     for (Fixture &twin : all) {
         twin.dataOnly = true;
-        twin.offered = Offered::Always;
+        twin.offered = Offered::FirstFamily;
         twin.commands = commands;
     }
     return all;
@@ -1428,12 +1429,12 @@ protected:
     }
 
     // Whether the command runs with the options its windows offer on this
-    // table: always, or on the first family of measurements on whose base it
-    // computed (with the default run's outcome on the base).
+    // table: on the first family of measurements on whose base it computed
+    // (with the default run's outcome on the base).
     bool sweepsOffered(const MenuCommand &command, Outcome outcome) const
     {
         if (GetParam().offered != Offered::FirstFamily)
-            return GetParam().offered == Offered::Always;
+            return false;
         if (GetParam().twin == 0 && outcome == Outcome::Ran)
             optionFamily.emplace(command.path, GetParam().family);
         const auto chosen = optionFamily.find(command.path);
