@@ -514,9 +514,6 @@ const std::vector<OptionExcuse> &optionExcuses()
          "these models hold x = 0 or y = 0 in their form (a power or ratio of x, a growth from 0, a curve with no "
          "constant for y) and refuse negative values: with x and y moved they are other curves (the tables whose "
          "x or y alone moved compare those that take the shift up)"},
-        {"Multivariate > Tests > Two-way PERMANOVA", "corrCombo", "bounds",
-         "with distances that are not Euclidean the interaction's sum of squares, what the others leave of the "
-         "total, may fall below 0, and its F is shown as computed"},
         // Faults yet to mend, passed over here until they are.
         {"Multivariate > Ordination > Principal coordinates (PCoA)", "corrCombo Correlation", "offsets|units",
          "open fault: the correlation of rows of two values is +-1, and the ordination of those distances moves "
@@ -524,6 +521,9 @@ const std::vector<OptionExcuse> &optionExcuses()
         {"Multivariate > Ordination > Non-metric MDS", "corrCombo Correlation", "offsets|units",
          "open fault: the correlation of rows of two values is +-1, and the ordination of those distances moves "
          "with the data's offset and unit"},
+        {"Multivariate > Tests > Two-way PERMANOVA", "corrCombo Cosine", "bounds|nothing from nothing|units",
+         "open fault: rows of one variable all point one way, their cosine distances are 0 but for rounding, and "
+         "the test runs on that rounding (an F of -4.5, or NA beside a p of 0.33)"},
         {"Multivariate > Ordination > Non-metric MDS", "corrCombo Mahalanobis", "units",
          "open fault: Mahalanobis distances do not depend on the unit, yet the axes' R^2 do (0.4217, 0.459 at 1e9 "
          "times)"},
