@@ -18,8 +18,9 @@
 // equation or line a window prints beside the fit it draws gives that fit
 // back, and twins whose x alone moved draw the same fit (printedlines.h).
 // On a family of measurements (the first whose base the command computes
-// on), each command runs again with each choice its windows offer (offeredRuns: statistics, methods, models, bootstraps), and
-// those runs' twins are compared as the default run's are.
+// on), each command runs again with each choice its windows offer
+// (offeredRuns: statistics, methods, models, bootstraps), and those runs'
+// twins are compared as the default run's are.
 // Every command starts from the same state of the random generators, so that the
 // twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
@@ -773,9 +774,12 @@ bool runsOn(const Fixture &fixture, const MenuCommand &command)
 // percentages, within 0 and 100 and up to 100. A run for a family runs on
 // its tables only; where it names why, the fits of its twins are not
 // compared.
+// Controls by name, each with the value to set.
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
 struct OptionRun {
     const char *command;
-    std::vector<std::pair<std::string, std::string>> settings; // (name, value)
+    Settings settings;
     const char *percentAxis = nullptr;
     const char *family = nullptr;
     const char *twinsUncompared = nullptr;
@@ -839,6 +843,12 @@ std::string describe(const OptionRun &options)
 // a bootstrap of no replicates to 99. (Each choice in a run of its own took
 // several times as long.) Only named controls the window holds itself (not
 // its graph's settings window), shown and enabled, are offered.
+// The group a radio button is exclusive in: its button group, or its parent.
+const QObject *groupOf(const QRadioButton *radio)
+{
+    return radio->group() ? static_cast<const QObject *>(radio->group()) : radio->parent();
+}
+
 // Options the offered runs leave as they are, per command, with the reason.
 const std::map<std::pair<std::string_view, QString>, const char *> &optionsLeftOff()
 {
@@ -886,9 +896,8 @@ std::vector<OptionRun> offeredRuns(const char *command, const std::vector<QPoint
                     items << list->item(i)->text();
                 others(list, items, list->currentRow());
             } else if (auto *radio = qobject_cast<QRadioButton *>(control)) {
-                const QObject *group = radio->group() ? static_cast<const QObject *>(radio->group()) : radio->parent();
                 if (!radio->isChecked())
-                    put(unchecked[group]++, radio, QStringLiteral("on"));
+                    put(unchecked[groupOf(radio)]++, radio, QStringLiteral("on"));
             } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
                 put(checks++, check, check->isChecked() ? QStringLiteral("off") : QStringLiteral("on"));
             } else if (auto *edit = qobject_cast<QLineEdit *>(control);
@@ -903,8 +912,6 @@ std::vector<OptionRun> offeredRuns(const char *command, const std::vector<QPoint
 
 // Sets the controls of the shown windows as the run says; the names of
 // those no shown window holds (or whose combo box has no such item).
-using Settings = std::vector<std::pair<std::string, std::string>>;
-
 QStringList applySettings(const TmainForm &main, const Settings &settings)
 {
     QStringList missing;
@@ -962,12 +969,12 @@ Settings currentSettings(const TmainForm &main, const Settings &named)
             else if (auto *edit = qobject_cast<QLineEdit *>(control))
                 keep(edit, edit->text());
             else if (auto *radio = qobject_cast<QRadioButton *>(control)) {
-                const QObject *group = radio->group() ? static_cast<const QObject *>(radio->group()) : radio->parent();
-                for (const QRadioButton *other : group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-                    if (other->isChecked())
-                        keep(other, QStringLiteral("on"));
-                if (radio->group() && radio->group()->checkedButton())
+                if (radio->group())
                     keep(radio->group()->checkedButton(), QStringLiteral("on"));
+                else
+                    for (const QRadioButton *other : radio->parent()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+                        if (other->isChecked())
+                            keep(other, QStringLiteral("on"));
             } else if (auto *check = qobject_cast<QAbstractButton *>(control))
                 keep(check, check->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
         }
