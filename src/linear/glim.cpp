@@ -33,6 +33,10 @@ QString refusal(GlmFamily family, GlmLink link, double y)
         return QStringLiteral("Poisson distribution requires non-negative y values");
     if (link == GlmLink::Reciprocal && y == 0)
         return QStringLiteral("Reciprocal link requires non-zero values");
+    // The logit's mean lies between 0 and 1: a value beyond drives the
+    // coefficients without bound.
+    if (link == GlmLink::Logit && (y < 0 || y > 1))
+        return QStringLiteral("Logit link requires values between 0 and 1 inclusive");
     return {};
 }
 

@@ -127,6 +127,9 @@ TEST(Glm, Refusals)
         {GlmFamily::Binomial, GlmLink::Logit, 1.2, "Binomial distribution requires values between 0 and 1 inclusive"},
         {GlmFamily::Poisson, GlmLink::Log, -1, "Poisson distribution requires non-negative y values"},
         {GlmFamily::Normal, GlmLink::Reciprocal, 0, "Reciprocal link requires non-zero values"},
+        // R's glm offers the logit link to the binomial family only.
+        {GlmFamily::Poisson, GlmLink::Logit, 2, "Logit link requires values between 0 and 1 inclusive"},
+        {GlmFamily::Normal, GlmLink::Logit, -0.5, "Logit link requires values between 0 and 1 inclusive"},
     };
     for (const Refusal &c : cases) {
         TarrayD y = counts;

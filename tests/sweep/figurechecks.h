@@ -61,8 +61,8 @@
 // place in the line), never by their text. A figure that is 0 in the base
 // has no ratio: the units place it only when an offset showed it a location.
 // A check may pass over a command's label (or, for twins, its refusal
-// message) only for a reason written in the table of excuses in
-// figurechecks.cpp.
+// message), or a run of a command with some options, only for a reason
+// written in the tables of excuses in figurechecks.cpp.
 
 #include "resultfigures.h"
 
@@ -187,6 +187,10 @@ std::vector<QString> gradientCommands();
 // angles, and those whose figures depend on where the data lie), which a
 // family made for its offsets need not run.
 std::vector<QString> offsetsUncompared();
+// Whether the check passes over the runs of the command with these options
+// (as the sweep names them: "name value, name value"), for a reason written
+// in the table of option excuses in figurechecks.cpp.
+bool optionExcused(const QString &command, const QString &options, const QString &check);
 // The (command, label) pairs the checks pass over and the commands with
 // unit-free grids, so that the sweep can check that each names a command of
 // the menu.

@@ -4,8 +4,10 @@
 #include "linear/modelcolors.h"
 #include "printedequation.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <cmath>
+#include <utility>
 
 namespace sweepchecks {
 
@@ -59,6 +61,9 @@ std::vector<DrawnFit> drawnFits(const std::vector<QPointer<QWidget>> &windows)
             }
             if (fit.x.empty())
                 continue;
+            // Flipped axes draw x up the page.
+            if (const auto *flip = w->findChild<const QAbstractButton *>(QStringLiteral("flipCheck")); flip && flip->isChecked())
+                std::swap(fit.x, fit.y);
             fit.equation = printedEquation(w, *view->grc, fit.x.front());
             if (!fit.equation.isEmpty())
                 out.push_back(std::move(fit));

@@ -17,6 +17,10 @@
 // data move by the offset or scale with the unit in every twin. The
 // equation or line a window prints beside the fit it draws gives that fit
 // back, and twins whose x alone moved draw the same fit (printedlines.h).
+// On a family of measurements (the first whose base the command computes
+// on), each command runs again with each choice its windows offer
+// (offeredRuns: statistics, methods, models, bootstraps), and those runs'
+// twins are compared as the default run's are.
 // Every command starts from the same state of the random generators, so that the
 // twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
@@ -32,12 +36,15 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -204,6 +211,15 @@ const std::vector<QString> xCurves = {"Model > Linear > Bivariate", "Model > Gen
 // Whole numbers with some spread and no pattern a computation would refuse.
 QString whole(int r, int c) { return QString::number(int(spread(r, c) * 4)); }
 
+// Where a table's commands run with the options their windows offer: each
+// option met once, on the first family of measurements far from 0 and in
+// another unit whose base the command computes on (on every such family,
+// and on the far units too, the sweep took twice as long).
+enum class Offered {
+    Never,
+    FirstFamily,
+};
+
 struct Fixture {
     std::string name;
     QByteArray table;
@@ -226,6 +242,9 @@ struct Fixture {
     // Only x or y moved among its twins, as a whole: the fits drawn and their
     // R^2 are compared (fitTwinFindings), not its figures.
     bool fitsOnly = false;
+    // Where each command also runs with each option its windows offer
+    // (offeredRuns).
+    Offered offered = Offered::Never;
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
@@ -582,6 +601,7 @@ std::vector<Fixture> measuredFixtures()
                 twin.fitsOnly = true;
                 twin.commands = xCurves;
             }
+            twin.offered = twin.fitsOnly ? Offered::Never : Offered::FirstFamily;
             all.push_back(twin);
         }
     for (Fixture &twin : gradientFixtures())
@@ -629,6 +649,7 @@ std::vector<Fixture> gradientFixtures()
         for (Fixture &twin : f) {
             twin.dataOnly = true;
             twin.gradientOnly = true;
+            twin.offered = Offered::FirstFamily;
             twin.commands = sweepchecks::gradientCommands();
             all.push_back(twin);
         }
@@ -740,20 +761,25 @@ bool runsOn(const Fixture &fixture, const MenuCommand &command)
     return (fixture.commands.empty() || among(fixture.commands)) && !(fixture.offsetsOnly && among(uncompared));
 }
 
-// Runs of a command with options its default run leaves off whose figures
-// have bounds too: the bootstraps ("None" by default) and the stacked
-// chart's percentages; and the methods, models, orders, bands and options
-// of the fits of y on x, each on the tables whose x or y alone is far from
-// 0. Each sets the controls named (a combo box to the item of that text, a
-// list to the first item that starts with it, a spin box to the number, a
-// line edit to the text, a check box or radio button on) before the command
-// computes again; the axes matching percentAxis, where one is named, must label
+// Runs of a command with options its default run leaves off: those each
+// window offers (offeredRuns), on the tables of measurements with their
+// twins, and those listed here, whose figures have bounds too: the
+// bootstraps ("None" by default) and the stacked chart's percentages; and
+// the methods, models, orders, bands and options of the fits of y on x, each
+// on the tables whose x or y alone is far from 0. Each sets the controls
+// named (a combo box to the item of that text, a list to the first item that
+// starts with it, a spin box to the number, a line edit to the text, a check
+// box or radio button on, or a check box off) before the command computes
+// again; the axes matching percentAxis, where one is named, must label
 // percentages, within 0 and 100 and up to 100. A run for a family runs on
 // its tables only; where it names why, the fits of its twins are not
 // compared.
+// Controls by name, each with the value to set.
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
 struct OptionRun {
     const char *command;
-    std::vector<std::pair<const char *, const char *>> settings;
+    Settings settings;
     const char *percentAxis = nullptr;
     const char *family = nullptr;
     const char *twinsUncompared = nullptr;
@@ -806,43 +832,153 @@ std::string describe(const OptionRun &options)
 {
     std::string text;
     for (const auto &[name, value] : options.settings)
-        text += std::string(text.empty() ? " with " : ", ") + name + " " + value;
+        text += (text.empty() ? " with " : ", ") + name + " " + value;
     return text;
+}
+
+// The runs of the options the shown windows offer beyond those they show
+// now, each choice once: the k-th run sets each combo box and list to its
+// k-th other item, each group of radio buttons to its k-th unchecked one
+// and turns the window's k-th check box the other way; the first also sets
+// a bootstrap of no replicates to 99. (Each choice in a run of its own took
+// several times as long.) Only named controls the window holds itself (not
+// its graph's settings window), shown and enabled, are offered.
+// The group a radio button is exclusive in: its button group, or its parent.
+const QObject *groupOf(const QRadioButton *radio)
+{
+    return radio->group() ? static_cast<const QObject *>(radio->group()) : radio->parent();
+}
+
+// Options the offered runs leave as they are, per command, with the reason.
+const std::map<std::pair<std::string_view, QString>, const char *> &optionsLeftOff()
+{
+    static const std::map<std::pair<std::string_view, QString>, const char *> options = {
+        {{"Timeseries > Correlation > Autoassociation", "norepCheck"},
+         "the exact test of a series of 40 runs for its minute and stops, saying so; it has tests of its own"},
+        {{"Model > Linear > Bivariate", "RobustButton"},
+         "the robust line takes 15 s a table under the sanitizers; the tables whose x or y alone moved run it"},
+    };
+    return options;
+}
+
+std::vector<OptionRun> offeredRuns(const char *command, const std::vector<QPointer<QWidget>> &windows)
+{
+    std::vector<OptionRun> runs;
+    const auto put = [&](size_t k, const QWidget *control, const QString &value) {
+        while (runs.size() <= k)
+            runs.push_back({command, {}});
+        runs[k].settings.emplace_back(control->objectName().toStdString(), value.toStdString());
+    };
+    const auto others = [&](const QWidget *control, const QStringList &items, int current) {
+        size_t k = 0;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (i != current)
+                put(k++, control, items[i]);
+    };
+    for (const QPointer<QWidget> &window : windows) {
+        if (!window)
+            continue;
+        std::map<const QObject *, size_t> unchecked; // per group of radio buttons, those offered so far
+        size_t checks = 0;
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (control->objectName().isEmpty() || control->window() != window.data() || control->isHidden() ||
+                !control->isEnabled() || optionsLeftOff().count({command, control->objectName()}))
+                continue;
+            if (auto *combo = qobject_cast<QComboBox *>(control); combo && !combo->isEditable()) {
+                QStringList items;
+                for (int i = 0; i < combo->count(); ++i)
+                    items << combo->itemText(i);
+                others(combo, items, combo->currentIndex());
+            } else if (auto *list = qobject_cast<QListWidget *>(control);
+                       list && list->selectionMode() == QAbstractItemView::SingleSelection) {
+                QStringList items;
+                for (int i = 0; i < list->count(); ++i)
+                    items << list->item(i)->text();
+                others(list, items, list->currentRow());
+            } else if (auto *radio = qobject_cast<QRadioButton *>(control)) {
+                if (!radio->isChecked())
+                    put(unchecked[groupOf(radio)]++, radio, QStringLiteral("on"));
+            } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
+                put(checks++, check, check->isChecked() ? QStringLiteral("off") : QStringLiteral("on"));
+            } else if (auto *edit = qobject_cast<QLineEdit *>(control);
+                       edit && edit->objectName().contains(QLatin1String("boot"), Qt::CaseInsensitive) &&
+                       edit->text().trimmed() == QLatin1String("0")) {
+                put(0, edit, QStringLiteral("99"));
+            }
+        }
+    }
+    return runs;
 }
 
 // Sets the controls of the shown windows as the run says; the names of
 // those no shown window holds (or whose combo box has no such item).
-QStringList applySettings(const TmainForm &main, const OptionRun &options)
+QStringList applySettings(const TmainForm &main, const Settings &settings)
 {
     QStringList missing;
-    for (const auto &[name, value] : options.settings) {
+    for (const auto &[name, value] : settings) {
+        const QString text = QString::fromStdString(value);
         bool found = false;
         for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main)) {
-            QWidget *control = w ? w->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
+            QWidget *control = w ? w->findChild<QWidget *>(QString::fromStdString(name)) : nullptr;
             if (auto *combo = qobject_cast<QComboBox *>(control)) {
-                const int at = combo->findText(QString::fromUtf8(value));
+                const int at = combo->findText(text);
                 found = found || at >= 0;
-                combo->setCurrentIndex(at);
+                if (at >= 0)
+                    combo->setCurrentIndex(at);
             } else if (auto *list = qobject_cast<QListWidget *>(control)) {
-                const QList<QListWidgetItem *> items = list->findItems(QString::fromUtf8(value), Qt::MatchStartsWith);
+                const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchStartsWith);
                 found = found || !items.isEmpty();
                 if (!items.isEmpty())
                     list->setCurrentItem(items.front());
             } else if (auto *spin = qobject_cast<QSpinBox *>(control)) {
-                spin->setValue(QString::fromUtf8(value).toInt());
+                spin->setValue(text.toInt());
                 found = true;
             } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-                edit->setText(QString::fromUtf8(value));
+                edit->setText(text);
                 found = true;
             } else if (auto *check = qobject_cast<QAbstractButton *>(control)) {
-                check->setChecked(true);
+                check->setChecked(text != QLatin1String("off"));
                 found = true;
             }
         }
         if (!found)
-            missing << QString::fromLatin1(name);
+            missing << QString::fromStdString(name);
     }
     return missing;
+}
+
+// The settings that give the named controls of the shown windows back as
+// they are now: a radio button by the one checked in its group. The windows
+// of a command outlive its run, and the next table's run is the defaults'.
+Settings currentSettings(const TmainForm &main, const Settings &named)
+{
+    Settings now;
+    const auto keep = [&](const QObject *control, const QString &value) {
+        if (control && !control->objectName().isEmpty())
+            now.emplace_back(control->objectName().toStdString(), value.toStdString());
+    };
+    for (const auto &setting : named)
+        for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main)) {
+            QWidget *control = w ? w->findChild<QWidget *>(QString::fromStdString(setting.first)) : nullptr;
+            if (auto *combo = qobject_cast<QComboBox *>(control))
+                keep(combo, combo->currentText());
+            else if (auto *list = qobject_cast<QListWidget *>(control); list && list->currentItem())
+                keep(list, list->currentItem()->text());
+            else if (auto *spin = qobject_cast<QSpinBox *>(control))
+                keep(spin, QString::number(spin->value()));
+            else if (auto *edit = qobject_cast<QLineEdit *>(control))
+                keep(edit, edit->text());
+            else if (auto *radio = qobject_cast<QRadioButton *>(control)) {
+                if (radio->group())
+                    keep(radio->group()->checkedButton(), QStringLiteral("on"));
+                else
+                    for (const QRadioButton *other : radio->parent()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+                        if (other->isChecked())
+                            keep(other, QStringLiteral("on"));
+            } else if (auto *check = qobject_cast<QAbstractButton *>(control))
+                keep(check, check->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+    return now;
 }
 
 bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
@@ -959,6 +1095,7 @@ std::vector<Fixture> farUnitFixtures()
         commands.push_back(QString::fromUtf8(command.path));
     for (Fixture &twin : all) {
         twin.dataOnly = true;
+        twin.offered = Offered::FirstFamily;
         twin.commands = commands;
     }
     return all;
@@ -1076,6 +1213,10 @@ std::string failure(const char *command, const std::string &table, const sweepch
 // table, shows each later one.
 class Sweep : public SessionTest<Fixture> {
 protected:
+    // A command and the options it ran with (describe, empty for its
+    // defaults).
+    using Run = std::pair<std::string, std::string>;
+
     static void TearDownTestSuite()
     {
         SessionTest::TearDownTestSuite();
@@ -1113,10 +1254,11 @@ protected:
         platform::setUi(previous_);
     }
 
-    // Runs one command on the fixture; failures name the command. The
-    // figures its windows print on a small table are left in `figures`, its
-    // last message in `message`.
-    Outcome run(const MenuCommand &command, const OptionRun *options = nullptr)
+    // Runs one command on the fixture, with the options given; failures name
+    // the command. The figures its windows print on a small table are left in
+    // `figures`, its last message in `message`, and the runs of the options
+    // its windows offer in `offered`, where asked for.
+    Outcome run(const MenuCommand &command, const OptionRun *options = nullptr, std::vector<OptionRun> *offered = nullptr)
     {
         TmainForm &main = windows->main();
         table.restore(main);
@@ -1132,26 +1274,42 @@ protected:
         QElapsedTimer clock;
         clock.start();
         bool finished = false;
+        Settings defaults; // of the controls the options set, given back before the windows close
         try {
             setrandomseed(-2);
             resetgausscache(0);
             runtimegenerator().seed(2);
             command.launch(main);
             finished = settle(limit());
+            QStringList missing;
             if (finished && options && !menuwalk::shownWindows(&main).empty()) {
-                const QStringList missing = applySettings(main, *options);
-                EXPECT_TRUE(missing.isEmpty()) << "no control " << missing.join(QStringLiteral(", ")).toStdString()
-                                               << describe(*options);
+                defaults = currentSettings(main, options->settings);
+                missing = applySettings(main, options->settings);
                 finished = settle(limit());
             }
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
                 if (finished && w && menuwalk::clickComputeButtons(w) > 0)
                     finished = settle(limit());
+            // A choice among the results (a component to show) is there once computed.
+            if (finished && !missing.isEmpty()) {
+                Settings after;
+                for (const auto &setting : options->settings)
+                    if (missing.contains(QString::fromStdString(setting.first)))
+                        after.push_back(setting);
+                missing = applySettings(main, after);
+                finished = settle(limit());
+            }
+            EXPECT_TRUE(missing.isEmpty()) << "no control " << missing.join(QStringLiteral(", ")).toStdString()
+                                           << (options ? describe(*options) : std::string());
             if (finished && !GetParam().large) {
                 figures = resultfigures::readFigures(dump(main));
                 axes = tickLabels(main);
                 fits = sweepchecks::drawnFits(menuwalk::shownWindows(&main));
+                if (offered)
+                    *offered = offeredRuns(command.path, menuwalk::shownWindows(&main));
             }
+            if (finished)
+                restore(main, defaults);
         } catch (const std::exception &e) {
             ADD_FAILURE() << "exception: " << e.what();
         } catch (...) {
@@ -1179,11 +1337,22 @@ protected:
         }
         menuwalk::closeWindows(&main); // a result that came in meanwhile
         settle(HangLimit(StopLimitMs));
-        times.emplace(clock.elapsed(), command.path);
+        times.emplace(clock.elapsed(), command.path + (options ? describe(*options) : std::string()));
         message = answers.messages.size() > messagesBefore ? answers.messages.back() : QString();
         if (!finished)
             return Outcome::Cut;
         return computed && answers.errors == errorsBefore ? Outcome::Ran : Outcome::Refused;
+    }
+
+    // Gives the controls back their settings; what the windows then say or
+    // compute is not the run's.
+    void restore(const TmainForm &main, const Settings &settings)
+    {
+        const qsizetype messages = answers.messages.size();
+        const int errors = answers.errors;
+        applySettings(main, settings);
+        answers.messages.resize(messages);
+        answers.errors = errors;
     }
 
     // The driver's dump of every shown window.
@@ -1225,26 +1394,51 @@ protected:
     }
 
     // The bound and nothing-from-nothing checks of the command's figures on
-    // this table; the figures are kept for the comparison of the twins.
-    void checkFigures(const MenuCommand &command, Outcome outcome)
+    // this table, with the options given (where it ran with them); the
+    // figures are kept for the comparison of the twins, under the command and
+    // its options.
+    void checkFigures(const MenuCommand &command, Outcome outcome, const OptionRun *options = nullptr)
     {
         const std::string &name = GetParam().name;
-        for (const sweepchecks::Finding &f : tableFindings(command))
-            ADD_FAILURE() << failure(command.path, name, f);
+        const std::string with = options ? describe(*options) : std::string();
+        if (!options || outcome == Outcome::Ran) {
+            std::vector<sweepchecks::Finding> found = tableFindings(command);
+            if (options && options->percentAxis)
+                for (const sweepchecks::Finding &f : sweepchecks::percentAxisFindings(axes, QString::fromUtf8(options->percentAxis)))
+                    found.push_back(f);
+            for (const sweepchecks::Finding &f : found)
+                if (!sweepchecks::optionExcused(QString::fromUtf8(command.path), QString::fromStdString(with), f.check))
+                    ADD_FAILURE() << failure(command.path, name + with, f);
+        }
         if (GetParam().family.empty())
             return;
-        recordFits(command.path, outcome);
-        std::vector<sweepchecks::TwinAxes> &drawn = twinAxes[{command.path, GetParam().family}];
+        const Run run{command.path, with};
+        if (!options || !options->twinsUncompared)
+            recordFits(run, outcome);
+        std::vector<sweepchecks::TwinAxes> &drawn = twinAxes[{run, GetParam().family}];
         drawn.resize(size_t(GetParam().twins));
         drawn[size_t(GetParam().twin)] = {name, outcome == Outcome::Ran, axes};
         if (GetParam().fitsOnly)
             return;
-        std::vector<sweepchecks::TwinRecord> &records = twinRecords[{command.path, GetParam().family}];
+        std::vector<sweepchecks::TwinRecord> &records = twinRecords[{run, GetParam().family}];
         records.resize(size_t(GetParam().twins));
         records[size_t(GetParam().twin)] = {true,           name,          outcome != Outcome::Ran, message,
                                             figures,        GetParam().kind, facts.columns,         GetParam().shift,
                                             GetParam().factor, facts.ranges, GetParam().gradientOnly,
                                             GetParam().dependents};
+    }
+
+    // Whether the command runs with the options its windows offer on this
+    // table: on the first family of measurements on whose base it computed
+    // (with the default run's outcome on the base).
+    bool sweepsOffered(const MenuCommand &command, Outcome outcome) const
+    {
+        if (GetParam().offered != Offered::FirstFamily)
+            return false;
+        if (GetParam().twin == 0 && outcome == Outcome::Ran)
+            optionFamily.emplace(command.path, GetParam().family);
+        const auto chosen = optionFamily.find(command.path);
+        return chosen != optionFamily.end() && chosen->second == GetParam().family;
     }
 
     // The range of the table's y (its second numeric column), the spread a
@@ -1257,7 +1451,7 @@ protected:
     // On a table whose x or y moved among its twins, the fits the run drew
     // and its R^2, under the command and its options, for the comparison of
     // the twins.
-    void recordFits(const std::string &run, Outcome outcome)
+    void recordFits(const Run &run, Outcome outcome)
     {
         if (!GetParam().fitsOnly)
             return;
@@ -1285,30 +1479,35 @@ protected:
         return found;
     }
 
-    // Once the last twin of a family has been swept: each command's records
-    // of the twins (figures, axes) judged together by `judge`, and let go.
+    // Once the last twin of a family has been swept: each run's records of
+    // the twins (figures, axes, fits) judged together by `judge`, under the
+    // command's name, and let go.
     template <class Records, class Judge>
     static void compareTwins(const std::string &family, Records &records, Judge judge)
     {
         for (auto it = records.begin(); it != records.end();) {
-            if (it->first.second != family) {
+            const auto &[run, of] = it->first;
+            if (of != family) {
                 ++it;
                 continue;
             }
-            for (const sweepchecks::Finding &f : judge(QString::fromStdString(it->first.first), it->second))
-                ADD_FAILURE() << failure(it->first.first.c_str(), family, f);
+            const QString command = QString::fromStdString(run.first);
+            for (const sweepchecks::Finding &f : judge(command, it->second))
+                if (!sweepchecks::optionExcused(command, QString::fromStdString(run.second), f.check))
+                    ADD_FAILURE() << failure(run.first.c_str(), family + run.second, f);
             it = records.erase(it);
         }
     }
 
     static inline Report report;
-    // Per command and family, the axes each twin's windows drew.
-    static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinAxes>> twinAxes;
-    // Per command and family, what the command did with each twin.
-    static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinRecord>> twinRecords;
-    // Per command with its options and family, what each twin whose x alone
-    // moved drew.
-    static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::FitRecord>> fitRecords;
+    // Per run and family, the axes each twin's windows drew.
+    static inline std::map<std::pair<Run, std::string>, std::vector<sweepchecks::TwinAxes>> twinAxes;
+    // Per run and family, what the command did with each twin.
+    static inline std::map<std::pair<Run, std::string>, std::vector<sweepchecks::TwinRecord>> twinRecords;
+    // Per run and family, what each twin whose x or y alone moved drew.
+    static inline std::map<std::pair<Run, std::string>, std::vector<sweepchecks::FitRecord>> fitRecords;
+    // Per command, the family of measurements it runs the options offered on.
+    static inline std::map<std::string, std::string> optionFamily;
     // A work of an earlier command never ended: every later one would wait for it.
     static inline bool stuck = false;
     LoadedTable table;
@@ -1319,7 +1518,7 @@ protected:
     QString message;
     menuwalk::DefaultAnswers answers;
     int opened = 0;
-    std::multimap<qint64, const char *> times;
+    std::multimap<qint64, std::string> times; // per run of a command with its options
     std::vector<const char *> cut; // cancelled at the large table's limit
 
 private:
@@ -1340,27 +1539,22 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
         if (!runsOn(GetParam(), *command))
             continue;
         SCOPED_TRACE(command->path);
-        const Outcome outcome = run(*command);
+        std::vector<OptionRun> runs;
+        const Outcome outcome = run(*command, nullptr, GetParam().offered != Offered::Never ? &runs : nullptr);
         report.add(command->path, GetParam().name, outcome, message);
         if (GetParam().large)
             continue;
         checkFigures(*command, outcome);
-        for (const OptionRun &options : optionRuns()) {
-            if (stuck || command->path != std::string_view(options.command) ||
-                (options.family && GetParam().family != options.family))
-                continue;
+        if (!sweepsOffered(*command, outcome))
+            runs.clear();
+        for (const OptionRun &options : optionRuns())
+            if (command->path == std::string_view(options.command) && (!options.family || GetParam().family == options.family))
+                runs.push_back(options);
+        for (const OptionRun &options : runs) {
+            if (stuck)
+                break;
             SCOPED_TRACE(describe(options));
-            const Outcome outcome = run(*command, &options);
-            if (!options.twinsUncompared)
-                recordFits(command->path + describe(options), outcome);
-            if (outcome != Outcome::Ran)
-                continue;
-            std::vector<sweepchecks::Finding> found = tableFindings(*command);
-            if (options.percentAxis)
-                for (const sweepchecks::Finding &f : sweepchecks::percentAxisFindings(axes, QString::fromUtf8(options.percentAxis)))
-                    found.push_back(f);
-            for (const sweepchecks::Finding &f : found)
-                ADD_FAILURE() << failure(command->path, GetParam().name + describe(options), f);
+            checkFigures(*command, run(*command, &options), &options);
         }
     }
     if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1) {
@@ -1374,7 +1568,7 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
     for (int i = 0; i < 5 && slowest != times.rend(); ++i, ++slowest)
-        std::printf("  %s: %lld ms\n", slowest->second, static_cast<long long>(slowest->first));
+        std::printf("  %s: %lld ms\n", slowest->second.c_str(), static_cast<long long>(slowest->first));
     for (const char *path : cut)
         std::printf("  cancelled at the limit: %s\n", path);
 }
@@ -1400,6 +1594,8 @@ TEST(FigureChecks, NameCommandsOfTheMenu)
     for (const Fixture &fixture : fixtures())
         for (const QString &command : fixture.commands)
             EXPECT_TRUE(paths.count(command)) << fixture.name << ": " << command.toStdString();
+    for (const auto &[option, reason] : optionsLeftOff())
+        EXPECT_TRUE(paths.count(QString::fromUtf8(option.first))) << option.first;
 }
 
 } // namespace sweep_test
