@@ -758,6 +758,7 @@ bool fitline(const LinOptions &o, LinPair &p)
             p.messages << QString::fromLatin1(ltsrowsmessage(o.zero));
         p.slope = fit.slope;
         p.intercept = fit.intercept;
+        p.throughmeans = false;
         p.seSlope = p.seIntercept = 0;
         return fit.ok;
     }
@@ -769,8 +770,10 @@ bool fitline(const LinOptions &o, LinPair &p)
         if (p.n > 2 && pointsonline(p.x, p.y, p.n, p.slope, p.intercept))
             return true;
         QString message;
-        if (praiswinsten(p.x, p.y, p.n, o.zero, p, message))
+        if (praiswinsten(p.x, p.y, p.n, o.zero, p, message)) {
+            p.throughmeans = false;
             return true;
+        }
         p.messages << message;
         return false;
     }
@@ -875,7 +878,7 @@ LinPair oneregress(const TarrayD &x, const TarrayD &y, int n, const LinOptions &
     }
     p.s2 = p.rss / (options.zero ? n - 1 : n - 2);
     slopetest(options, p);
-    p.diag = residualstats(p.x, p.y, n, p.slope, p.intercept);
+    p.diag = residualstats(p.xr, p.yr, n, p.slope, p.recordedintercept());
     if (!permutation(p, hooks)) {
         p.cancelled = true;
         return p;
@@ -953,7 +956,20 @@ double LinPair::recordedintercept() const
     // The recorded values lie about their centres: the line moves with them.
     if (x == xr && y == yr)
         return intercept;
+    // A line through the means is formed there, not from the intercept at
+    // x = 0, which far from it holds the rounding of a large number.
+    if (throughmeans)
+        return meanvec(yr) - slope * meanvec(xr);
     return intercept - (meany - meanvec(yr)) + slope * (meanx - meanvec(xr));
+}
+
+TarrayD LinPair::residuals() const
+{
+    const double b = recordedintercept();
+    TarrayD e(size_t(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        e[size_t(i)] = yr[i] - b - slope * xr[i];
+    return e;
 }
 
 double LinPair::yspread() const

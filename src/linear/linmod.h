@@ -88,12 +88,16 @@ struct LinPair {
     // with a zero intercept) and the residual sum of squares about the line.
     double s2x = notavailable, s2y = notavailable, sxy = notavailable, rss = notavailable;
     bool exact = false; // the line passes through every point but for rounding (pointsonline)
+    bool throughmeans = true; // the line passes through the means (all but the robust line)
     ResidualStats diag;
     // The standard deviation of y: the resolution of the intercept and the
     // line's values, which move with y.
     double yspread() const;
     // The intercept of the line in the origin of xr and yr.
     double recordedintercept() const;
+    // [1..n] y less the line at x, formed in the origin of xr and yr: far
+    // from x = 0 the intercept at 0 holds a rounding of many residuals' size.
+    TarrayD residuals() const;
 };
 
 inline constexpr int linPermutations = 9999;

@@ -343,12 +343,13 @@ void TlinmodForm::fillgrid()
         // x, y, the line and the residuals, each column with as many digits
         // as its differing rows need (data far from zero);
         std::vector<std::vector<double>> values(4, std::vector<double>(r.n));
+        const TarrayD residuals = r.residuals();
         for (int i = 1; i <= r.n; ++i) {
-            const double fit = r.intercept + r.slope * r.x[i];
+            const double residual = residuals[size_t(i)];
             values[0][i - 1] = r.x[i];
             values[1][i - 1] = r.y[i];
-            values[2][i - 1] = fit;
-            values[3][i - 1] = r.y[i] - fit;
+            values[2][i - 1] = r.y[i] - residual;
+            values[3][i - 1] = residual;
         }
         // x, y and the line also to a thousandth of the spread of x or y.
         const double sy = r.yspread(), spreads[] = {stdevvec(r.x, r.n), sy, sy, numfmt::unknownspread};

@@ -154,25 +154,24 @@ double equaltimesstep(const TarrayD &t, int N)
     return tied && std::isfinite(smallest) ? smallest : 0;
 }
 
-// a - b when the doubles hold it exactly (the error of Knuth's two-sum is
-// 0), else NaN.
-double exactdifference(double a, double b)
-{
-    const double d = a - b, aback = d + b, bback = d - aback; // the parts of d from a and from -b
-    return (a - aback) + (-b - bback) == 0 ? d : NaN;
-}
-
 // The counts of step in each time's offset from the first, when every
-// offset is held exactly and is a whole number of steps as stored (whole
-// units, binary fractions of a unit beside a date); empty otherwise.
-std::vector<double> wholesteps(const TarrayD &t, int N, double step)
+// offset is a whole number of steps within the rounding the times carry
+// (exactly for whole units or binary fractions of a unit beside a date; a
+// count of millionths within a few units in its last place); empty
+// otherwise.
+std::vector<double> wholesteps(const TarrayD &t, const TarrayD &rounding, int N, double step)
 {
+    double carried = 0;
+    for (int k = 1; k <= N; ++k)
+        carried = std::max(carried, rounding[size_t(k)]);
     std::vector<double> counts(static_cast<size_t>(N));
     for (int k = 1; k <= N; ++k) {
-        const double offset = exactdifference(t[size_t(k)], t[1]);
-        if (!(std::fmod(offset, step) == 0))
+        const double offset = t[size_t(k)] - t[1], count = std::round(offset / step);
+        // The offset's own rounding and that of count steps of the gap.
+        const double allowed = 2 * carried * (1 + std::fabs(count)) + arithmeticshare * std::fabs(offset);
+        if (!(std::fabs(offset - count * step) <= allowed))
             return {};
-        counts[size_t(k) - 1] = offset / step;
+        counts[size_t(k) - 1] = count;
     }
     return counts;
 }
@@ -433,7 +432,7 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     // then equal as computed. Other times carry their rounding into M and
     // U, and a round's statistic within twice that of the data's ties
     // with it.
-    std::vector<double> shares = step > 0 ? wholesteps(t, N, step) : std::vector<double>{};
+    std::vector<double> shares = step > 0 ? wholesteps(t, read.rounding, N, step) : std::vector<double>{};
     for (double &share : shares)
         share /= steps;
     const EventStatistics observed = eventstatistics(shares.empty() ? t.data() + 1 : shares.data(), N);

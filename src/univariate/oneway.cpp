@@ -55,8 +55,10 @@ void welch(const std::vector<TarrayD> &samples, const TarrayD &means, OnewayAnov
     a.welchp = fupper(a.welchF, k - 1, a.welchdf);
 }
 
-// means: as recorded (recordedsamples).
-void pairs(const TarrayD &means, OnewayAnova &a)
+// means: as recorded (recordedsamples), each within meanrounding[i] of
+// the data's (what its readings carry): two means equal within both are
+// the same mean, and their difference 0.
+void pairs(const TarrayD &means, const TarrayD &meanrounding, OnewayAnova &a)
 {
     const int k = a.k;
     const int m = k * (k - 1) / 2;
@@ -69,7 +71,8 @@ void pairs(const TarrayD &means, OnewayAnova &a)
             if (i == j)
                 continue;
             const double se = std::sqrt(a.msw) * std::sqrt(1 / a.n[i] + 1 / a.n[j]);
-            const double d = means[i] - means[j];
+            const bool same = equalwithinrounding(means[i], means[j], meanrounding[i] + meanrounding[j]);
+            const double d = same ? 0.0 : means[i] - means[j];
             a.effectlo[i][j] = d - t * se;
             a.effecthi[i][j] = d + t * se;
             // Q and its p values are the same both ways round: taken once per pair.
@@ -80,7 +83,7 @@ void pairs(const TarrayD &means, OnewayAnova &a)
                 continue;
             }
             const double h = 2 / (1 / a.n[i] + 1 / a.n[j]);
-            a.tukeyQ[i][j] = tukeyq(means[i], means[j], a.msw, h);
+            a.tukeyQ[i][j] = tukeyq(means[i], same ? means[i] : means[j], a.msw, h);
             a.lundP[i][j] = tukeyplund(a.tukeyQ[i][j], k, a.N - k);
             a.copenhaverP[i][j] = tukeyp(a.tukeyQ[i][j], k, a.N - k);
         }
@@ -203,7 +206,8 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
     const int N = static_cast<int>(value.size()) - 1;
     if (N < 2)
         return 1;
-    value = recordedvalues(value);
+    const Readings read = readings(value);
+    value = read.value;
     double mean = 0;
     for (int j = 1; j <= N; ++j)
         mean += value[j];
@@ -226,6 +230,17 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
     double total = 0;
     for (int j = 1; j <= N; ++j)
         total += value[j] * value[j];
+    // What the readings' rounding moves the observed between sum by, for it
+    // and for each round's.
+    const double carried = 2 * carriedrounding(value, read.rounding, [&](const TarrayD &moved) {
+        std::vector<double> sums(size_t(k + 1), 0.0);
+        double movedmean = 0;
+        for (int j = 1; j <= N; ++j)
+            movedmean += moved[j] / N;
+        for (int j = 1; j <= N; ++j)
+            sums[size_t(label[size_t(j - 1)])] += moved[j] - movedmean;
+        return between(sums);
+    });
     // A round's sums are taken from the last position to the first, the
     // order in which a Fisher-Yates pass settles them.
     const RoundCounts counts = countshuffles(
@@ -235,7 +250,7 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
             sum.assign(size_t(k + 1), 0.0);
             for (int j = N; j >= 1; --j)
                 sum[size_t(labels[j - 1])] += value[j];
-            return int(reachesobserved(between(sum), observed, total));
+            return int(reachesobserved(between(sum), observed, total, carried));
         },
         3.0 * N);
     return (counts.first + 1.0) / (rounds + 1.0);
@@ -285,8 +300,9 @@ OnewayAnova onewayanova(const std::vector<TarrayD> &samples, int permrounds)
     // The sums of squares and the tests from the values as recorded: sums
     // about a mean beside 1e14 would hold its rounding. The means shown and
     // beside the residuals are in the data's unit.
-    const std::vector<TarrayD> recorded = recordedsamples(samples);
-    TarrayD means(size_t(k + 1), 0.0);
+    std::vector<TarrayD> carried;
+    const std::vector<TarrayD> recorded = recordedsamples(samples, &carried);
+    TarrayD means(size_t(k + 1), 0.0), meanrounding(size_t(k + 1), 0.0);
     a.n.assign(size_t(k + 1), 0);
     a.means.assign(size_t(k + 1), 0);
     double sum = 0, nsquares = 0;
@@ -295,6 +311,7 @@ OnewayAnova onewayanova(const std::vector<TarrayD> &samples, int permrounds)
         a.n[i] = double(x.size() - 1);
         a.means[i] = meanvec(samples[size_t(i - 1)]);
         means[i] = meanvec(x);
+        meanrounding[i] = sumvec(carried[size_t(i - 1)]) / a.n[i];
         sum += sumvec(x);
         a.N += int(x.size()) - 1;
         nsquares += a.n[i] * a.n[i];
@@ -326,7 +343,7 @@ OnewayAnova onewayanova(const std::vector<TarrayD> &samples, int permrounds)
     a.levenemeanp = levenep(recorded, false);
     a.levenemedianp = levenep(recorded, true);
     welch(recorded, means, a);
-    pairs(means, a);
+    pairs(means, meanrounding, a);
     a.markup = anovamarkup(a);
     a.ok = true;
     return a;

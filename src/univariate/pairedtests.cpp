@@ -200,6 +200,16 @@ SignedRanks signedranks(const TarrayD &d, const TarrayD &rounding)
             s.ranks[k] = s.ranks[k - 1];
     }
     rankties(s.n, s.ranks, s.ties);
+    // Within a run of tied ranks the negative differences first, so that
+    // sizes tied within rounding stand in one order whatever their last
+    // bits (the Monte Carlo rounds flip the signs by position).
+    for (int from = 1; from <= s.n;) {
+        int to = from;
+        while (to < s.n && s.ranks[to + 1] == s.ranks[from])
+            ++to;
+        std::stable_partition(s.signs.begin() + from, s.signs.begin() + to + 1, [](double v) { return v < 0; });
+        from = to + 1;
+    }
     double plus = 0, minus = 0;
     for (int k = 1; k <= s.n; ++k)
         (s.signs[k] > 0 ? plus : minus) += s.ranks[k];

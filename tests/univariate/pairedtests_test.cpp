@@ -49,6 +49,18 @@ PairedSamples pairs(int n)
     return s;
 }
 
+// The fixture's readings (whole numbers of tenths) put by a placement.
+PairedSamples placedfixture(const tiedtenths::Placement &c)
+{
+    const PairedSamples whole = fixture();
+    PairedSamples s = whole;
+    for (size_t i = 1; i < s.x1.size(); ++i) {
+        s.x1[i] = c(whole.x1[i] / 10);
+        s.x2[i] = c(whole.x2[i] / 10);
+    }
+    return s;
+}
+
 // The Wilcoxon test of the pairs' non-zero differences, within the rounding
 // they carry, as the window runs it.
 QString wilcoxonof(const PairedSamples &s)
@@ -222,13 +234,8 @@ TEST(SignFlips, TiesCountAtAnOffsetAndInAnyUnit)
 // Taken as stored the differences split their ties (W 53.5 beside 1e9).
 TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
 {
-    const PairedSamples whole = fixture();
     for (const tiedtenths::Placement &c : tiedtenths::placements) {
-        PairedSamples s = whole;
-        for (size_t i = 1; i < s.x1.size(); ++i) {
-            s.x1[i] = c(whole.x1[i] / 10);
-            s.x2[i] = c(whole.x2[i] / 10);
-        }
+        const PairedSamples s = placedfixture(c);
         const QString w = wilcoxonof(s);
         EXPECT_EQ(value(w, "W :"), 54) << c.offset << " " << c.step;
         expectShown(value(w, "Exact:", 2), 0.0654296875);
@@ -400,13 +407,8 @@ TEST(Wilcoxon, DifferencesFarFromZeroTieWithinTheirRounding)
 // (180 or 188 counted far from zero).
 TEST(SignFlips, StepsStoredFarFromZeroTieWithinTheirRounding)
 {
-    const PairedSamples whole = fixture();
     for (const tiedtenths::Placement &c : tiedtenths::placements) {
-        PairedSamples s = whole;
-        for (size_t i = 1; i < s.x1.size(); ++i) {
-            s.x1[i] = c(whole.x1[i] / 10);
-            s.x2[i] = c(whole.x2[i] / 10);
-        }
+        const PairedSamples s = placedfixture(c);
         expectShown(value(pairedttest(s), "Exact:", 2), 200.0 / 4096);
     }
 }
