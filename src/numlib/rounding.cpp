@@ -19,11 +19,6 @@ double storedrounding(double x)
     return std::nextafter(a, INFINITY) - a;
 }
 
-double movedbyrounding(double x, unsigned pattern)
-{
-    return movedby(x, 8 * DBL_EPSILON * std::fabs(x), pattern);
-}
-
 double movedby(double x, double rounding, unsigned pattern)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(x) ^ (uint64_t(pattern) * 0xD6E8FEB86659FD93ull);

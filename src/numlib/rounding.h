@@ -98,17 +98,13 @@ bool equalwithinrounding(double a, double b, double rounding);
 // One unit in the last place of x (0 for 0 and for a non-finite x).
 double storedrounding(double x);
 
-// The rounding of figures formed from values as stored (the distances of
-// measures that a shift changes, smoothing weights, series times):
-//
-// x moved by 8 units in its last place, up or down by a sign taken from all
-// the bits of x and pattern: equal values move alike (ties stay ties), other
-// values move apart as their rounding may; the distances' rounding
-// (distancerounding) takes the largest change over roundingpatterns
+// Values moved by their rounding, up or down by a sign taken from all the
+// bits of the value and of pattern: equal values move alike (ties stay
+// ties), other values move apart as their rounding may; measures of what
+// rounding moves a figure by take the largest change over roundingpatterns
 // patterns.
 inline constexpr unsigned roundingpatterns = 4;
-double movedbyrounding(double x, unsigned pattern = 0);
-// x moved by rounding, up or down by the sign movedbyrounding gives it.
+// x moved by rounding, up or down by its sign for pattern.
 double movedby(double x, double rounding, unsigned pattern);
 
 // values moved by their rounding (TarrayD from 1, TarrayDD from [1][1]),

@@ -426,7 +426,13 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     // The rounds' events are recorded to the whole number of such steps
     // nearest the span, so that a round's first and last events lie on its
     // grid as the data's do.
-    const double steps = step > 0 ? std::round(span / step) : 0;
+    // A span that is half a step off the grid in the data (19.5 steps) is
+    // so within its rounding, and rounds up in every unit.
+    double carriedspan = 0;
+    for (int k = 1; k <= N; ++k)
+        carriedspan = std::max(carriedspan, 4 * read.rounding[size_t(k)]);
+    const double steps =
+        step > 0 ? std::floor(span / step + 0.5 + carriedspan / step + arithmeticshare * span / step) : 0;
     // Times a whole number of steps from the first are read as those
     // counts, as the rounds' events are: an M or U equal to a round's is
     // then equal as computed. Other times carry their rounding into M and

@@ -951,3 +951,31 @@ TEST(MarkovChain, ColumnsStatesAndRefusals)
 }
 
 } // namespace seriestests_test
+
+// Times whose span is 19.5 of their step (the smallest gap, 4) in whole
+// numbers come out 19.499999999999996 steps in millionths: the simulated
+// series take 20 steps in both units, and the figures are those of the
+// whole numbers (a twin in another unit: M, U and the Monte Carlo p of one
+// seed do not depend on it).
+TEST(PointEvents, AHalfStepSpanRoundsAlikeInEveryUnit)
+{
+    const double w[] = {1, 1, 5, 22, 27, 40, 62, 79};
+    PointEvents base;
+    for (const double unit : {1.0, 1e-6}) {
+        TarrayD t(1, 0.0);
+        for (const double v : w)
+            t.push_back(QString::number(v * unit, 'g', 15).toDouble());
+        PointEvents r;
+        QString message;
+        setrandomseed(-2);
+        ASSERT_TRUE(pointevents(t, 8, r, message, 9999));
+        if (unit == 1) {
+            base = r;
+            continue;
+        }
+        EXPECT_NEAR(r.step, 4e-6, 1e-20);
+        EXPECT_NEAR(r.M, base.M, 1e-12);
+        EXPECT_NEAR(r.U, base.U, 1e-12);
+        EXPECT_EQ(r.mcPoisson, base.mcPoisson);
+    }
+}
