@@ -2,10 +2,15 @@
 
 #include "testsupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QStringDecoder>
+
+#include <ostream>
 
 namespace textexchange_test {
 
@@ -33,6 +38,59 @@ Fields firstFields(Fields fields, size_t n)
 {
     fields.resize(n);
     return fields;
+}
+
+// What a text opened as: its data rows and columns (as the file gave them),
+// the rows its values reach (what Select all and the analyses read), the
+// names row from the row-name column on, the row names and the data cells.
+struct OpenedTable {
+    int rows = 0, columns = 0, used = 0;
+    Fields names, rownames;
+    std::vector<Fields> cells;
+    bool operator==(const OpenedTable &) const = default;
+};
+
+void PrintTo(const OpenedTable &t, std::ostream *out)
+{
+    const auto line = [out](const Fields &fields) {
+        for (const std::string &f : fields)
+            *out << "[" << f << "]";
+        *out << "\n";
+    };
+    *out << "\n" << t.rows << " rows, " << t.columns << " columns, values down to row " << t.used << "\n";
+    line(t.names);
+    for (size_t r = 0; r < t.cells.size(); ++r) {
+        *out << (r < t.rownames.size() ? t.rownames[r] : std::string()) << ": ";
+        line(t.cells[r]);
+    }
+}
+
+OpenedTable opened(const TmainData &d)
+{
+    OpenedTable t;
+    const GridModel &g = d.MainGrid;
+    t.rows = g.rowCount() - TmainData::FirstDataRow;
+    t.columns = g.cells().givenCols() - TmainData::FirstDataCol;
+    int maxrow = 0, maxcol = 0;
+    d.boundgrid(maxrow, maxcol);
+    t.used = maxrow > 0 ? maxrow - 2 : 0;
+    for (int c = 3; c < TmainData::FirstDataCol + t.columns; ++c)
+        t.names.push_back(cell(d, c, 2));
+    for (int r = TmainData::FirstDataRow; r < g.rowCount(); ++r) {
+        t.rownames.push_back(cell(d, 3, r));
+        Fields &row = t.cells.emplace_back();
+        for (int c = TmainData::FirstDataCol; c < TmainData::FirstDataCol + t.columns; ++c)
+            row.push_back(cell(d, c, r));
+    }
+    return t;
+}
+
+Fields strings(const QJsonValue &array)
+{
+    Fields out;
+    for (const QJsonValue &v : array.toArray())
+        out.push_back(v.toString().toStdString());
+    return out;
 }
 
 } // namespace
@@ -131,6 +189,58 @@ TEST(TextImport, AnEmptyLastFieldIsAMissingValue)
         EXPECT_EQ(firstFields(rowFields(d, 2, 4), width + 1), names);
         EXPECT_EQ(firstFields(rowFields(d, c.row, 4), width), c.fields);
         EXPECT_EQ(cell(d, 3 + width, c.row + 1), c.row == 4 ? "5" : "1");
+    }
+}
+
+// Random CSV and Tab files opened through File > Open and the import
+// dialog, with the layout each was written in chosen, against the tables
+// that Python's csv module reads from them (textpeer.py, seeded, applies on
+// top of csv's fields the layout rules it names): names or none, row names
+// or none, R's names line one field shorter, empty fields in every place
+// (first and last fields, whole rows and columns, the last lines), NA,
+// quoted separators, quotes and line breaks, blank lines, CRLF, a separator
+// ending every line, no line break after the last line.
+TEST(TextImport, OpensAsPythonsCsvModuleReadsIt)
+{
+    const QJsonArray cases = QJsonDocument::fromJson(filetest::fixture("textpeer.json")).array();
+    ASSERT_EQ(cases.size(), 300);
+    filetest::Folder folder;
+    TfileData d;
+    for (const QJsonValue &value : cases) {
+        const QJsonObject c = value.toObject();
+        const bool tab = c["sep"].toString() == QLatin1String("tab");
+        const QByteArray text = c["text"].toString().toUtf8();
+        SCOPED_TRACE(text.toStdString());
+        testsupport::modal().clear();
+        d.openfile(folder.write(tab ? QStringLiteral("peer.txt") : QStringLiteral("peer.csv"), text));
+        TimportfileForm *dialog = filetest::importDialog();
+        ASSERT_NE(dialog, nullptr);
+        const auto choose = [dialog](const char *name) {
+            dialog->findChild<QRadioButton *>(QLatin1String(name))->setChecked(true);
+        };
+        choose(tab ? "tabRadio" : "commaRadio");
+        choose(c["firstcol"].toInt() == 3 ? "rownameRadio" : "norowRadio");
+        choose(c["firstrow"].toInt() == 2 ? "columnnameRadio" : "nocolumnRadio");
+        dialog->okButtonClick();
+        const bool refused = dialog->isVisible();
+        filetest::closeImportDialog();
+        const QStringList messages = testsupport::modal().messages();
+        if (c["refused"].toBool()) {
+            EXPECT_TRUE(refused);
+            EXPECT_TRUE(messages.size() == 1 && messages[0].startsWith("Nothing was imported")) << messages.join("\n").toStdString();
+            continue;
+        }
+        ASSERT_FALSE(refused) << messages.join("\n").toStdString();
+        EXPECT_EQ(messages.size(), c["namesonly"].toBool() ? 1 : 0) << messages.join("\n").toStdString();
+        OpenedTable expected;
+        expected.rows = c["rows"].toInt();
+        expected.columns = c["columns"].toInt();
+        expected.used = c["used"].toInt();
+        expected.names = strings(c["names"]);
+        expected.rownames = strings(c["rownames"]);
+        for (const QJsonValue &row : c["cells"].toArray())
+            expected.cells.push_back(strings(row));
+        EXPECT_EQ(opened(d), expected);
     }
 }
 
