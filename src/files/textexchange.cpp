@@ -300,12 +300,12 @@ bool isDataRecord(int b, int index, int firstrow) { return b > 0 || firstrow + i
 // The first field of a record that lands in a data column.
 int firstDataField(int firstcol) { return std::max(0, TmainData::FirstDataCol - firstcol); }
 
-// How many fields reach the last one with text (hasText(field)).
-template <typename Fields, typename HasText>
-size_t textWidth(const Fields &fields, const HasText &hasText)
+// How many fields reach the last one with text (holdsText(field)).
+template <typename Fields, typename HoldsText>
+size_t textWidth(const Fields &fields, const HoldsText &holdsText)
 {
     size_t n = fields.size();
-    while (n > 0 && !hasText(fields[n - 1]))
+    while (n > 0 && !holdsText(fields[n - 1]))
         --n;
     return n;
 }

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <ostream>
+#include <set>
 
 namespace textexchange_test {
 
@@ -299,6 +300,14 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         {",,\n1,2,3\n4,5,6\n", Sep::Comma, 4, 3},
         {"\t\t\n1\t2\t3\n4\t5\t6\n", Sep::Tab, 4, 3},
         {"\"\",\"\",\"\"\n1,2,3\n4,5,6\n", Sep::Comma, 4, 3},
+        // A separator ending every line below the names is no field: no row names.
+        {"a,b\n1,2,\n3,4,\n", Sep::Comma, 4, 2},
+        {"a,b,c\n1,2,\n3,4,\n", Sep::Comma, 4, 2},
+        {"x,y,\ns1,1,2,\ns2,3,4,\n", Sep::Comma, 3, 2}, // ... nor after the names: one name fewer
+        // R 4.2.2: write.csv(data.frame(x = c(1.5, 2, NA), y = c(2, NA, NA),
+        // row.names = c("s1", "s2", "s3")), na = "")
+        {"\"\",\"x\",\"y\"\n\"s1\",1.5,2\n\"s2\",2,\n\"s3\",,\n", Sep::Comma, 3, 2},
+        {"name\ta\tb\nx\t1\t2\ny\t3\t\nz\t\t\n", Sep::Tab, 3, 2},
         {"a\tb\tc\n", Sep::Tab, 4, 2},       // a line of names alone: no data to hold row names
         {"", Sep::Tab, 4, 3},
     };
@@ -542,6 +551,83 @@ TEST(TextImport, RaggedRecordsFilledAcrossBlocks)
             expected.push_back(std::to_string(k * 100 + f));
         ASSERT_EQ(rowFields(d, k + 2), expected) << "record " << k;
         ASSERT_EQ(cell(d, 1, k + 2) + cell(d, 2, k + 2), "BlackDot") << "record " << k;
+    }
+}
+
+// Rows that name themselves and hold no values where the import's blocks of
+// lines meet, and at the end of the text, in blocks of their own: those
+// above the last values stay empty, those below it read as rows of missing
+// values ("?") however the blocks fall; a blank line and a line of
+// separators alone among them stay empty rows, named by number.
+TEST(TextImport, RowsNamedAloneAcrossBlocks)
+{
+    constexpr int DataLines = 36000, Tail = 14000;
+    std::vector<QByteArray> lines{"name,a,b,c"};
+    for (int k = 1; k <= DataLines; ++k)
+        lines.push_back("r" + QByteArray::number(k) + "," + QByteArray::number(k % 97) + ".5," +
+                        QByteArray::number(k % 13 - 6) + ",w" + QByteArray::number(k % 7));
+    const auto nameAlone = [](int k, qsizetype length) {
+        const QByteArray name = "n" + QByteArray::number(k);
+        return name + QByteArray(std::max<qsizetype>(0, length - name.size() - 3), 'x') + ",,,";
+    };
+    for (int k = DataLines + 1; k <= DataLines + Tail; ++k)
+        lines.push_back(k == DataLines + 100 ? QByteArray() : k == DataLines + 200 ? QByteArray(",,,") : nameAlone(k, 12));
+    const auto joined = [&lines] {
+        QByteArray text;
+        for (const QByteArray &line : lines)
+            text += line + "\n";
+        text.chop(1); // no line break after the last line
+        return text;
+    };
+    QByteArray text = joined();
+    // The lines on both sides of each seam above the last values name their
+    // rows alone, at their lengths: the seams stay where they are.
+    const std::vector<size_t> starts = TfileData::importBlockStarts(text);
+    ASSERT_GE(starts.size(), 4u);
+    std::vector<int> seamLines; // the line each block begins with
+    for (size_t b = 1; b < starts.size(); ++b)
+        seamLines.push_back(static_cast<int>(std::count(text.begin(), text.begin() + qsizetype(starts[b]), '\n')));
+    ASSERT_GT(seamLines.back(), DataLines + 1) << "the last block holds no values";
+    std::set<int> emptyAbove;
+    for (const int line : seamLines)
+        for (const int k : {line - 1, line})
+            if (k <= DataLines) {
+                lines[size_t(k)] = nameAlone(k, lines[size_t(k)].size());
+                emptyAbove.insert(k);
+            }
+    ASSERT_GE(emptyAbove.size(), 4u);
+    lines[DataLines] = nameAlone(DataLines, lines[DataLines].size()); // the last line with values is one line higher
+    text = joined();
+    ASSERT_EQ(TfileData::importBlockStarts(text), starts);
+
+    for (const Sep sep : {Sep::Comma, Sep::Tab}) {
+        SCOPED_TRACE(sep == Sep::Tab ? "Tab" : "Comma");
+        if (sep == Sep::Tab)
+            text.replace(',', '\t');
+        TfileData d;
+        ASSERT_TRUE(d.importtext(text, 3, 2, sep, QStringLiteral("named.txt")));
+        ASSERT_EQ(d.MainGrid.rowCount(), DataLines + Tail + 3);
+        int maxrow = 0, maxcol = 0;
+        d.boundgrid(maxrow, maxcol);
+        EXPECT_EQ(maxrow, DataLines + Tail + 2) << "the last row, named alone, is part of the table";
+        EXPECT_EQ(maxcol, 6);
+        for (int k = 1; k <= DataLines + Tail; ++k) {
+            Fields expected;
+            if (k >= DataLines && k != DataLines + 100 && k != DataLines + 200)
+                expected = {nameAlone(k, k == DataLines ? lines[size_t(k)].size() : 12).chopped(3).toStdString(), "?",
+                            "?", "?"};
+            else if (k > DataLines)
+                expected = {std::to_string(k)};
+            else if (emptyAbove.count(k) > 0)
+                expected = {nameAlone(k, lines[size_t(k)].size()).chopped(3).toStdString()};
+            else
+                expected = {"r" + std::to_string(k), std::to_string(k % 97) + ".5", std::to_string(k % 13 - 6),
+                            "w" + std::to_string(k % 7)};
+            expected.resize(4);
+            ASSERT_EQ((Fields{cell(d, 3, k + 2), cell(d, 4, k + 2), cell(d, 5, k + 2), cell(d, 6, k + 2)}), expected)
+                << "line " << k;
+            ASSERT_TRUE(d.MainGrid.isEmpty(7, k + 2)) << "line " << k;
+        }
     }
 }
 

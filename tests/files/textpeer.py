@@ -39,6 +39,7 @@ import random
 
 random.seed(152)
 
+
 def isnumber(field):
     # The numbers written here: an optional sign, digits, a point and digits.
     body = field[1:] if field.startswith("-") else field
