@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace numtest {
 
@@ -15,6 +16,13 @@ inline TarrayD vec(std::initializer_list<double> values)
 {
     TarrayD v(1, 0.0);
     v.insert(v.end(), values);
+    return v;
+}
+// The same from a vector's values.
+inline TarrayD vec(const std::vector<double> &values)
+{
+    TarrayD v(1, 0.0);
+    v.insert(v.end(), values.begin(), values.end());
     return v;
 }
 
