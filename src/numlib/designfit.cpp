@@ -75,7 +75,7 @@ DesignFit designfit(const TarrayDD &X, int n, int k, const TarrayD &y, bool sile
         for (int i = 1; i <= n; ++i)
             centredlargest = std::max(centredlargest, std::fabs(c[i]));
         const double s = length(c, n, centredlargest);
-        if (!(s > 0) || (centred && spreadwithinrounding(s / std::sqrt(double(n)), largest)))
+        if (!(s > 0))
             continue;
         scale[j] = s;
         for (int i = 1; i <= n; ++i)

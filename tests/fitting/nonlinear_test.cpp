@@ -643,7 +643,7 @@ TEST(NonlinearBootstrap, FarFromZeroAboutTheFit)
 
 // x = 1..20 and 10^6: the quadratic's columns are nearly dependent but of
 // full rank, and its fit is numpy's least squares (designfitpeer.py).
-// Singular values dropped at 1e-5 of the largest gave chi^2 11.1 for 1.47.
+// Singular values dropped at 1e-5 of the largest gave chi^2 8.84 for 1.47.
 TEST(NonlinearFit, QuadraticWithAFarPointIsLeastSquares)
 {
     const designfitpeer::Case &c = designfitpeer::named("quadratic");

@@ -151,7 +151,7 @@ TEST(Sinusoids, LongSeriesSearchGivesAFinitePeriod)
 // A period 300 times the x range: its cosine differs from 1 by at most
 // 2e-4 and its sine is nearly a line, yet the design is of full rank and
 // the fit is numpy's least squares (designfitpeer.py). Singular values
-// dropped at 1e-5 of the largest gave chi^2 1.77 for 0.029.
+// dropped at 1e-5 of the largest gave chi^2 1.73 for 0.0294.
 TEST(Sinusoids, LongPeriodFitIsLeastSquares)
 {
     const designfitpeer::Case &c = designfitpeer::named("sinusoid");

@@ -108,6 +108,18 @@ TEST(DesignFit, OnlyAColumnWithinItsRoundingIsDropped)
     EXPECT_EQ(kept.rank, 2);
     EXPECT_NEAR(kept.coef[2] * 1e-12 / line.slope, 1, 1e-3); // the column's values carry 1e-4 of its spread
     EXPECT_NEAR(kept.rss, line.rss, 1e-3 * line.rss);
+
+    // x = 987654321 + 1..5 and x^2: the doubles near 10^18 are 128 apart,
+    // so x^2 holds nothing of the squares 1..25 of x's last digits, only x
+    // itself and its rounding. That direction is dropped and the fit is the
+    // line.
+    TarrayD far(6);
+    for (int i = 1; i <= 5; ++i)
+        far[i] = 987654321 + i;
+    const DesignFit squares = designfit(designof(far, 5, {one, same, [](double v) { return v * v; }}), 5, 3, y);
+    EXPECT_EQ(squares.rank, 2);
+    const Line farline = lineof(k, y, 5);
+    EXPECT_NEAR(squares.rss, farline.rss, 1e-9 * farline.rss);
 }
 
 // Fewer points than columns: the points themselves; no constant (a line

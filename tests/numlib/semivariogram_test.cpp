@@ -183,8 +183,8 @@ TEST(Semivariogram, OptimizeTiesAndSingleClass)
 // Ten classes at 3.7 to 4 ranges of a Gaussian model, whose shape differs
 // from 1 by 1e-6 to 1e-7: of full rank, so the nugget and scale are the
 // least squares of numpy (designfitpeer.py). Singular values dropped at
-// 1e-5 of the largest took the shape for the nugget and left the nugget
-// alone (chi^2 0.25 for 0.020).
+// 1e-5 of the largest could not tell the shape from the nugget and fitted
+// one of them alone (chi^2 0.0222 for 0.0203).
 TEST(Semivariogram, FullRankFitIsLeastSquares)
 {
     const designfitpeer::Case &c = designfitpeer::named("semivar");

@@ -468,7 +468,7 @@ TEST(RascGraphs, DendrogramJoins)
 // A well with one point 10^6 out: on x standardised the parabola's columns
 // are nearly dependent but of full rank, and the line of correlation is
 // numpy's least squares (designfitpeer.py; it turns outside the points).
-// Singular values dropped at 1e-5 of the largest gave chi^2 6.4 for 1.09.
+// Singular values dropped at 1e-5 of the largest gave chi^2 157 for 1.09.
 TEST(RascLineOfCorrelation, FarPointFitIsLeastSquares)
 {
     const designfitpeer::Case &c = designfitpeer::named("ranking");
