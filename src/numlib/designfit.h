@@ -4,21 +4,22 @@
 // the one solver of the curve fits that are linear in their coefficients.
 //
 // It works on the design about its centre and scale: when a column holds one
-// value throughout (the constant term), the other columns and y are centred
-// on their means and that column's coefficient is found from the means
-// afterwards, so that an offset in y or in a column costs no digits; every
-// column is then scaled to unit length, so that columns in different units
-// (x and x^5 with x near 4) are judged alike. The scaled design is
+// nonzero value throughout (the constant term), the other columns and y are
+// centred on their means and that column's coefficient is found from the
+// means afterwards, so that an offset in y or in a column costs no digits;
+// every column is then scaled to unit length, so that columns in different
+// units (x and x^5 with x near 4) are judged alike. The scaled design is
 // decomposed (svd) and its least-squares solution taken. A direction is
 // dropped only where the design cannot tell it from none: a singular value
-// within the rounding of zero, that is no more than max(n, k) machine
-// epsilons of the largest, or than the rounding the design's values carry
-// moves it by (8 units in the last place of each column's largest value,
-// which centring makes large beside a column's spread). Every other
-// direction is fitted, however poorly conditioned: a full-rank design is
-// fitted by least squares. A column that holds zeros only, or whose spread
-// about its mean is its values' rounding (allequal values of a centred
-// design, a shape of 1 at every distance), gets the coefficient 0.
+// within the rounding of zero, no more than max(n, k) machine epsilons of
+// the largest, or than the rounding of the columns' values reaches along it
+// (8 units in the last place of each column's largest value at every point,
+// times the column's share of the direction: centring makes that large
+// beside a column that hardly varies: 1 and its neighbouring doubles, or
+// x^2 of x near 10^9). Every other direction is fitted, however poorly
+// conditioned: a design of full rank is fitted by least squares. A column
+// of zeros, and one of one value beside the constant, gets the coefficient
+// 0.
 
 #include "numlib/arrays.h"
 
