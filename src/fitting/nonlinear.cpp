@@ -2,9 +2,9 @@
 
 #include "linear/polynomial.h"
 #include "numlib/descriptive.h"
+#include "numlib/designfit.h"
 #include "numlib/geometry.h"
 #include "numlib/minimise.h"
-#include "numlib/svd.h"
 #include "platform/resultnumber.h"
 
 #include <algorithm>
@@ -193,31 +193,25 @@ NonlinearStart nonlinearline(const TarrayD &X, const TarrayD &Y, int n, bool zer
     return err ? NonlinearStart::Failed : NonlinearStart::Ok;
 }
 
-// The quadratic a x^2 + b x + c (c = 0 with zero) by a singular value
-// decomposition, small singular values dropped.
+// The quadratic a x^2 + b x + c (c = 0 with zero) by least squares
+// (designfit).
 bool nonlinearquadratic(const TarrayD &x, const TarrayD &y, int n, bool zero, double p[4], bool quiet)
 {
-    constexpr int ma = 3;
-    TarrayEE u(n + 1, ma + 1), v(ma + 1, ma + 1);
-    TarrayE w(ma + 1, 0.0), rhs(n + 1), coef(ma + 1, 0.0);
+    // Through the origin the design is x and x^2 alone.
+    const int ma = zero ? 2 : 3;
+    TarrayDD design(n + 1, ma + 1);
     for (int j = 1; j <= n; ++j) {
-        u[j][1] = zero ? 0 : 1;
-        u[j][2] = x[j];
-        u[j][3] = x[j] * x[j];
-        rhs[j] = y[j];
+        if (!zero)
+            design[j][1] = 1;
+        design[j][ma - 1] = x[j];
+        design[j][ma] = x[j] * x[j];
     }
-    int err = 0;
-    svdext(u, n, ma, w, v, err, quiet);
-    if (err != 0)
+    const DesignFit fit = designfit(design, n, ma, y, quiet);
+    if (!fit.converged)
         return false;
-    const double wmax = *std::max_element(w.begin() + 1, w.end());
-    for (int l = 1; l <= ma; ++l)
-        if (w[l] < 1e-5 * wmax)
-            w[l] = 0;
-    svdsolveext(u, w, v, n, ma, ma, ma, rhs, coef);
-    p[0] = coef[3];
-    p[1] = coef[2];
-    p[2] = zero ? 0 : coef[1];
+    p[0] = fit.coef[ma];
+    p[1] = fit.coef[ma - 1];
+    p[2] = zero ? 0 : fit.coef[1];
     return true;
 }
 

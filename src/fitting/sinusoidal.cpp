@@ -1,9 +1,9 @@
 #include "fitting/sinusoidal.h"
 
 #include "numlib/descriptive.h"
+#include "numlib/designfit.h"
 #include "numlib/parallel.h"
 #include "numlib/specfunc.h"
-#include "numlib/svd.h"
 #include "platform/cores.h"
 
 #include <algorithm>
@@ -35,18 +35,12 @@ void sinusoidbasis(double t, PhaseMode mode, int count, const TarrayD &periods, 
 
 // The work arrays of one fit; one per thread in the search.
 struct SinusoidWorkspace {
-    TarrayDD design, u, v; // design: the basis at each point, kept for the residuals
-    TarrayD w, b, a;
+    TarrayDD design; // the basis at each point
+    TarrayD a;
     void size(int n, int mma)
     {
-        if (u.rows() != n + 1 || u.cols() != mma + 1) {
+        if (design.rows() != n + 1 || design.cols() != mma + 1)
             design = TarrayDD(n + 1, mma + 1);
-            u = TarrayDD(n + 1, mma + 1);
-            v = TarrayDD(mma + 1, mma + 1);
-        }
-        w.assign(mma + 1, 0.0);
-        a.assign(mma + 1, 0.0);
-        b.resize(n + 1);
     }
 };
 
@@ -61,41 +55,29 @@ struct SinusoidStats {
     double chisq = 0, r2 = 0, F = 0;
 };
 
-// Least squares of the basis on the points: coefficients in ws.a; false
-// when the decomposition did not converge (the coefficients it has are
-// still solved for).
+// Least squares of the basis on the points (designfit): coefficients in
+// ws.a; false when the decomposition did not converge (the coefficients it
+// has are still solved for).
 bool sinusoidsvdfit(const SinusoidProblem &pr, int count, const TarrayD &periods, SinusoidWorkspace &ws,
                     SinusoidStats &stats)
 {
     const int mma = sinusoidcoefficients(pr.mode, count);
     ws.size(pr.n, mma);
-    for (int j = 1; j <= pr.n; ++j) {
+    for (int j = 1; j <= pr.n; ++j)
         sinusoidbasis(pr.t[j], pr.mode, count, periods, pr.range, ws.design[j]);
-        std::copy_n(ws.design[j] + 1, mma, ws.u[j] + 1);
-        ws.b[j] = pr.y[j];
-    }
-    int err = 0;
-    svd(ws.u, pr.n, mma, ws.w, ws.v, err, false, true);
-    const double wmax = *std::max_element(ws.w.begin() + 1, ws.w.end());
-    for (int l = 1; l <= mma; ++l)
-        if (ws.w[l] < 1e-5 * wmax)
-            ws.w[l] = 0;
-    svdsolve(ws.u, ws.w, ws.v, pr.n, mma, pr.n, mma, ws.b, ws.a);
-    double ssres = 0, sstot = 0;
-    for (int j = 1; j <= pr.n; ++j) {
-        double fitted = 0;
-        for (int l = 1; l <= mma; ++l)
-            fitted += ws.a[l] * ws.design[j][l];
-        ssres += (pr.y[j] - fitted) * (pr.y[j] - fitted);
+    const DesignFit fit = designfit(ws.design, pr.n, mma, pr.y, true);
+    ws.a = fit.coef;
+    double sstot = 0;
+    for (int j = 1; j <= pr.n; ++j)
         sstot += (pr.y[j] - ws.a[1]) * (pr.y[j] - ws.a[1]);
-    }
+    const double ssres = fit.rss;
     stats.chisq = ssres;
     // Equal y (decimals too, whose total about the fitted constant is
     // rounding) have no total to explain.
     const bool flat = allequal(pr.y.data() + 1, pr.y.data() + pr.n + 1);
     stats.r2 = flat ? NaN : 1 - ssres / sstot;
     stats.F = flat ? NaN : pr.n - mma > 0 ? ((sstot - ssres) / (mma - 1)) / (ssres / (pr.n - mma)) : 0;
-    return err == 0;
+    return fit.converged;
 }
 
 TarrayD phaseabscissae(const TarrayD &x, int n, double minx, double maxx)

@@ -1,7 +1,7 @@
 #include "linear/polynomial.h"
 
 #include "numlib/descriptive.h"
-#include "numlib/svd.h"
+#include "numlib/designfit.h"
 #include "platform/resultnumber.h"
 
 #include <algorithm>
@@ -10,13 +10,9 @@
 
 void PolynomialWorkspace::size(int ndata, int ma)
 {
-    if (u.rows() != ndata + 1 || u.cols() != ma + 1) {
-        u = TarrayEE(ndata + 1, ma + 1);
-        v = TarrayEE(ma + 1, ma + 1);
-    }
-    w.assign(ma + 1, 0.0);
+    if (design.rows() != ndata + 1 || design.cols() != ma + 1)
+        design = TarrayDD(ndata + 1, ma + 1);
     a.assign(ma + 1, 0.0);
-    b.resize(ndata + 1);
     xs.resize(ndata + 1);
     ys.resize(ndata + 1);
 }
@@ -36,32 +32,22 @@ bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWor
     for (int i = 1; i <= ndata; ++i) {
         double power = 1;
         for (int j = 1; j <= ma; ++j) {
-            ws.u[i][j] = power;
+            ws.design[i][j] = power;
             power *= x[i];
         }
-        ws.b[i] = y[i];
     }
-    int err = 0;
-    svdext(ws.u, ndata, ma, ws.w, ws.v, err, quiet);
-    if (err != 0)
+    const DesignFit fit = designfit(ws.design, ndata, ma, y, quiet);
+    if (!fit.converged)
         return false;
-    const double wmax = *std::max_element(ws.w.begin() + 1, ws.w.end());
-    for (int j = 1; j <= ma; ++j)
-        if (ws.w[j] < 1e-5 * wmax)
-            ws.w[j] = 0;
-    svdsolveext(ws.u, ws.w, ws.v, ndata, ma, ma, ma, ws.b, ws.a);
+    std::copy(fit.coef.begin(), fit.coef.end(), ws.a.begin());
+    ws.rank = fit.rank;
+    ws.condition = fit.condition;
 
     const double mean = meanoffirst(y, ndata);
-    double sse = 0, sst = 0;
-    for (int i = 1; i <= ndata; ++i) {
-        double f = 0, power = 1;
-        for (int j = 1; j <= ma; ++j) {
-            f += ws.a[j] * power;
-            power *= x[i];
-        }
-        sse += (y[i] - f) * (y[i] - f);
+    double sst = 0;
+    for (int i = 1; i <= ndata; ++i)
         sst += (y[i] - mean) * (y[i] - mean);
-    }
+    const double sse = fit.rss;
     chisq = sse;
     // The regression's sum of squares, never below 0 where rounding puts sse
     // a little above sst; y of one value leave 0 / 0 (NaN) for F and r2.
@@ -207,6 +193,8 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
     if (!polynomialcoefficients(x, y, n, order, ws, fit.a, fit.basis, fit.chisq, fit.R2, F, false))
         return fit;
     fit.ok = true;
+    fit.rank = ws.rank;
+    fit.condition = ws.condition;
     for (int i = 1; i <= n; ++i)
         fit.xfar = std::max(fit.xfar, std::fabs(x[i]));
     fit.yspread = std::sqrt(covariancevec(y, y, n));

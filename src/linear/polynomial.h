@@ -1,7 +1,7 @@
 #pragma once
-// Polynomial fits of order 1 to 5 by least squares (a singular value
-// decomposition on standardised x and centred y), with a bootstrap of the
-// coefficients and of the fitted curve.
+// Polynomial fits of order 1 to 5 by least squares (designfit on the powers
+// of standardised x, y centred), with a bootstrap of the coefficients and of
+// the fitted curve.
 
 #include "linear/curvebootstrap.h"
 #include "linear/leastsquares.h"
@@ -13,17 +13,20 @@
 class RuntimeRandom;
 
 // The work arrays of one least-squares fit of ma basis functions to ndata
-// points; one per thread when fits run in parallel.
+// points; one per thread when fits run in parallel. rank: the coefficients
+// the last fit determined (designfit), condition its design's.
 struct PolynomialWorkspace {
-    TarrayEE u, v;
-    TarrayE w, b, a, xs, ys;
+    TarrayDD design;
+    TarrayE a, xs, ys;
+    int rank = 0;
+    double condition = 1;
     void size(int ndata, int ma);
 };
 
-// The least-squares fit of 1, x, ..., x^(ma-1) to x[1..ndata], y[1..ndata]:
-// coefficients in ws.a[1..ma]; chisq the residual sum of squares, r2 and the
-// F of the regression (0 when ndata <= ma). False when the decomposition did
-// not converge (its message shown unless quiet).
+// The least-squares fit of 1, x, ..., x^(ma-1) to x[1..ndata], y[1..ndata]
+// (designfit): coefficients in ws.a[1..ma]; chisq the residual sum of
+// squares, r2 and the F of the regression (0 when ndata <= ma). False when
+// the decomposition did not converge (its message shown unless quiet).
 bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWorkspace &ws, double &chisq,
             double &r2, double &F, bool quiet);
 
@@ -59,6 +62,12 @@ struct PolynomialFit {
     double F = notavailable, p = notavailable;     // NaN when N - 1 - order <= 0
     double aic = notavailable, aicc = notavailable; // NaN when N - order - 2 <= 0
     double xfar = 0, yspread = 0; // the largest |x| and the standard deviation of y
+    // The coefficients the data determine (order + 1 but where the powers of
+    // x are dependent to within their rounding: fewer distinct x than
+    // coefficients, or a point so far out that the others' powers cannot be
+    // told apart), and the condition number of the scaled design.
+    int rank = 0;
+    double condition = 1;
     // Far from x = 0 the raw coefficients, even at 15 digits, may not give the
     // fit back: the equation is then written in u = x - centre, centre the
     // mean of x rounded to about the spread of x, with the coefficients

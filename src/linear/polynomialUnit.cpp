@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <cmath>
+
 TpolynomialForm::TpolynomialForm(QWidget *owner)
     : TtabbedplotForm(owner, 381, 345, QStringLiteral("Plot"), QStringLiteral("ploynomial.html"), 160), task(this)
 {
@@ -134,6 +136,16 @@ QString TpolynomialForm::resulttext() const
     if (fit.centred)
         s += QStringLiteral("This far from x = 0 the coefficients a<sub>k</sub> of x<sup>k</sup> cannot give the fit "
                             "back, even with 15 digits: the equation is written in u, x less a centre near the data.<br>");
+    if (fit.rank < fit.order + 1) {
+        s += QStringLiteral("Only %1 of the %2 coefficients are determined by these data: the powers of x are "
+                            "dependent to within the rounding of their values")
+                 .arg(fit.rank)
+                 .arg(fit.order + 1);
+        if (std::isfinite(fit.condition))
+            s += QStringLiteral(" (the condition number of their design, its columns scaled alike, is ") +
+                 numfmt::result(fit.condition, 2) + QStringLiteral(")");
+        s += QStringLiteral(". The coefficients shown are one of the least-squares solutions, which all fit alike.<br>");
+    }
     return s;
 }
 

@@ -1,7 +1,7 @@
 #include "numlib/semivariogram.h"
 
+#include "numlib/designfit.h"
 #include "numlib/parallel.h"
-#include "numlib/svd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,34 +185,23 @@ double semivarchisq(const SemivarBins &bins, const std::vector<double> &shape, d
 
 SemivarFit fitsemivariogram(const SemivarBins &bins, int model, double range)
 {
-    // A single class gives fewer rows than coefficients: zero rows make up the
-    // decomposition's shape and leave the least-squares solution unchanged.
-    const int ndata = bins.numbins, rows = std::max(ndata, 2);
-    TarrayDD u(rows + 1, 3, 0.0), v(3, 3);
-    TarrayD w(3), b(rows + 1, 0.0), a(3, 0.0);
+    const int ndata = bins.numbins;
+    TarrayDD design(ndata + 1, 3, 0.0);
     std::vector<double> shape(size_t(ndata) + 1, 0.0);
     for (int t = 1; t <= ndata; t++) {
         shape[size_t(t)] = semivarshape(model, bins.bindvec[t] == 0 ? 0 : bins.bindvec[t] / range);
-        u[t][1] = 1;
-        u[t][2] = shape[size_t(t)];
-        b[t] = bins.binsvec[t];
+        design[t][1] = 1;
+        design[t][2] = shape[size_t(t)];
     }
     SemivarFit fit;
-    int err = 0;
-    svd(u, rows, 2, w, v, err, false, true);
-    fit.converged = err == 0;
-    const double wmax = std::max(w[1], w[2]);
-    bool degenerate = false;
-    for (int l = 1; l <= 2; l++)
-        if (w[l] < 1e-5 * wmax) {
-            w[l] = 0;
-            degenerate = true;
-        }
-    svdsolve(u, w, v, rows, 2, rows, 2, b, a);
-    if (!degenerate && a[1] >= 0 && a[2] >= 0) {
-        fit.nugget = a[1];
-        fit.scale = a[2];
-        fit.chisq = semivariogram_unit::semivarchisq(bins, shape, a[1], a[2]);
+    const DesignFit ls = designfit(design, ndata, 2, bins.binsvec, true);
+    fit.converged = ls.converged;
+    // Below rank 2 the shape cannot be told from the nugget (one class, or a
+    // shape of 1 at every class).
+    if (ls.rank == 2 && ls.coef[1] >= 0 && ls.coef[2] >= 0) {
+        fit.nugget = ls.coef[1];
+        fit.scale = ls.coef[2];
+        fit.chisq = semivariogram_unit::semivarchisq(bins, shape, fit.nugget, fit.scale);
         return fit;
     }
     // A negative nugget or scale is no semivariogram (a negative sill makes

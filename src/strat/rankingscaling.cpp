@@ -1,9 +1,9 @@
 #include "strat/rankingscaling.h"
 
 #include "numlib/descriptive.h"
+#include "numlib/designfit.h"
 #include "numlib/distributions.h"
 #include "numlib/geometry.h"
-#include "numlib/svd.h"
 #include "platform/entries.h"
 #include "platform/numberformat.h"
 
@@ -553,35 +553,23 @@ void func(double x, TarrayE &p)
 
 SvdFit svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma)
 {
-    TarrayEE u(ndata + 1, ma + 1, 0), v(ma + 1, ma + 1, 0);
-    TarrayE w(size_t(ma) + 1, 0), b(size_t(ndata) + 1, 0), basis(4, 0);
+    TarrayDD design(ndata + 1, ma + 1, 0);
+    TarrayE basis(4, 0);
     for (int i = 1; i <= ndata; ++i) {
         func(x[size_t(i)], basis);
         for (int j = 1; j <= ma; ++j)
-            u[i][j] = basis[size_t(j)];
-        b[size_t(i)] = y[size_t(i)];
+            design[i][j] = basis[size_t(j)];
     }
-    const TarrayEE design = u;
-    int err = 0;
-    svdext(u, ndata, ma, w, v, err, false);
-    const double wmax = *std::max_element(w.begin() + 1, w.end());
-    for (int j = 1; j <= ma; ++j)
-        if (w[size_t(j)] < 1e-5 * wmax)
-            w[size_t(j)] = 0;
+    const DesignFit ls = designfit(design, ndata, ma, y, false);
     SvdFit fit;
-    fit.a.assign(size_t(ma) + 1, 0);
-    svdsolveext(u, w, v, ndata, ma, ndata, ma, b, fit.a);
+    fit.a = ls.coef;
     double my = 0;
     for (int i = 1; i <= ndata; ++i)
         my += y[size_t(i)] / ndata;
-    double sse = 0, sst = 0;
-    for (int i = 1; i <= ndata; ++i) {
-        double fitted = 0;
-        for (int j = 1; j <= ma; ++j)
-            fitted += fit.a[size_t(j)] * design[i][j];
-        sse += (y[size_t(i)] - fitted) * (y[size_t(i)] - fitted);
+    double sst = 0;
+    for (int i = 1; i <= ndata; ++i)
         sst += (y[size_t(i)] - my) * (y[size_t(i)] - my);
-    }
+    const double sse = ls.rss;
     fit.chisq = sse;
     // Equal y (ten of 0.1 too, whose sst is rounding) explain nothing, and a
     // fit whose sse is rounding beside sst is exact: both as with whole numbers.

@@ -122,8 +122,8 @@ struct WellPoints {
 };
 void wellpoints(const Tmyarray &arr, const RankingScaling &r, int w, bool scaled, bool ranked, WellPoints &p);
 
-// Least squares on the basis (1, x, x^2) (func) through the singular value
-// decomposition; a[1..ma]; chisq, r2 and F of the fit.
+// Least squares on the basis (1, x, x^2) (func) by designfit; a[1..ma];
+// chisq, r2 and F of the fit.
 struct SvdFit {
     TarrayE a;
     double chisq = 0, r2 = 0, F = 0;

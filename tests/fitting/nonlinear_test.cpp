@@ -3,6 +3,8 @@
 // the shown parameters, the titles and the bootstrap.
 #include "fitting/nonlinear.h"
 
+#include "../numlib/designfitcheck.h"
+
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
 #include "platform/cores.h"
@@ -637,6 +639,20 @@ TEST(NonlinearBootstrap, FarFromZeroAboutTheFit)
                 EXPECT_LE(bound.count(QRegularExpression(QStringLiteral("[0-9]"))), 8);
         }
     }
+}
+
+// x = 1..20 and 10^6: the quadratic's columns are nearly dependent but of
+// full rank, and its fit is numpy's least squares (designfitpeer.py).
+// Singular values dropped at 1e-5 of the largest gave chi^2 8.84 for 1.47.
+TEST(NonlinearFit, QuadraticWithAFarPointIsLeastSquares)
+{
+    const designfitpeer::Case &c = designfitpeer::named("quadratic");
+    Data d;
+    d.x.insert(d.x.end(), c.x.begin(), c.x.end());
+    d.y.insert(d.y.end(), c.y.begin(), c.y.end());
+    const NonlinearFit f = fitof(d, curvemodel::Quadratic);
+    ASSERT_TRUE(f.ok);
+    designfitpeer::expectleastsquares(c, [&](double at) { return nonlinearfitvalue(f, at); }, f.RSS);
 }
 
 } // namespace nonlinear_test

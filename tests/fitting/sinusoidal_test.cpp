@@ -3,6 +3,9 @@
 // the statistics that are not available, equal periods and the tie rule.
 #include "fitting/sinusoidal.h"
 
+#include "../numlib/designfitcheck.h"
+#include "../numlib/numlibtesthelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +146,19 @@ TEST(Sinusoids, LongSeriesSearchGivesAFinitePeriod)
     ASSERT_TRUE(run.fit.ok);
     EXPECT_TRUE(std::isfinite(run.fit.periods[1]));
     EXPECT_GT(run.fit.periods[1], 0);
+}
+
+// A period 300 times the x range: its cosine differs from 1 by at most
+// 2e-4 and its sine is nearly a line, yet the design is of full rank and
+// the fit is numpy's least squares (designfitpeer.py). Singular values
+// dropped at 1e-5 of the largest gave chi^2 1.73 for 0.0294.
+TEST(Sinusoids, LongPeriodFitIsLeastSquares)
+{
+    const designfitpeer::Case &c = designfitpeer::named("sinusoid");
+    const TarrayD x = numtest::vec(c.x), y = numtest::vec(c.y);
+    const SinusoidRun run = sinusoidalfit(x, y, int(c.x.size()), PhaseMode::Free, 1, periodsof({c.parameter}), false);
+    ASSERT_TRUE(run.fit.ok);
+    designfitpeer::expectleastsquares(c, [&](double at) { return sinusoidvalue(run.fit, at); }, run.fit.chisq);
 }
 
 } // namespace sinusoidal_test

@@ -3,6 +3,7 @@
 // open window as it was, and the polynomial bootstrap as a background task.
 #include "farfromzero.h"
 #include "modeldialogtest.h"
+#include "polynomialpeer.h"
 #include "linear/glimUnit.h"
 #include "linear/linmodUnit.h"
 #include "linear/linmultimultiUnit.h"
@@ -405,6 +406,8 @@ TEST_F(PolynomialDialog, EquationFarFromZeroInCentredX)
     EXPECT_TRUE(markup.contains("<b>Equation:</b> " + title + "<br>This far from x = 0")) << markup.toStdString();
 }
 
+// Three points: the criteria, F and p read "NA"; at order 5 the text says
+// that three points determine three of the six coefficients.
 TEST_F(PolynomialDialog, TooFewPointsReadNA)
 {
     load(data, {{"1", "1"}, {"2", "3"}, {"4", "2"}});
@@ -413,6 +416,31 @@ TEST_F(PolynomialDialog, TooFewPointsReadNA)
     EXPECT_EQ(f.FLabel->text(), "NA");
     EXPECT_EQ(f.pLabel->text(), "NA");
     EXPECT_TRUE(f.stats_HTMLText->markup().contains("<b>Akaike IC:</b><ind x=\"100\">NA<br>"));
+    EXPECT_FALSE(f.stats_HTMLText->markup().contains("coefficients are determined"));
+    f.orderSpin->setValue(5);
+    EXPECT_TRUE(f.stats_HTMLText->markup().contains("Only 3 of the 6 coefficients are determined by these data"))
+        << f.stats_HTMLText->markup().toStdString();
+}
+
+// x = 1..20 and 300, y a quadratic with noise (polynomialpeer.h): chi^2 at
+// orders 3 to 5 is that of the exact least squares, falling with the
+// order, and every coefficient is determined.
+TEST_F(PolynomialDialog, FarPointIsFittedByLeastSquares)
+{
+    const polynomialpeer::Set &set = polynomialpeer::sets[0];
+    const int n = int(set.x.size());
+    for (int r = 1; r <= n; ++r) {
+        put(data, 1, r, QByteArray::number(set.x[size_t(r - 1)], 'g', 15).constData());
+        put(data, 2, r, QByteArray::number(set.y[size_t(r - 1)], 'g', 15).constData());
+    }
+    saveAsLoaded(data);
+    TpolynomialForm &f = run(1, 1, 2, n);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    for (const auto &[order, chi2] : {std::pair{3, "2.0323"}, {4, "2.0312"}, {5, "1.9465"}}) {
+        f.orderSpin->setValue(order);
+        EXPECT_EQ(f.chi2Label->text(), chi2) << order;
+        EXPECT_FALSE(f.stats_HTMLText->markup().contains("coefficients are determined")) << order;
+    }
 }
 
 // Two pairs, the second without spread in x: its message, "NA" in its

@@ -2,11 +2,14 @@
 #include "linear/polynomial.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
+#include "polynomialpeer.h"
 #include "printedequation.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 namespace polynomial_test {
@@ -312,6 +315,76 @@ TEST(PolynomialFit, EquationInCentredXWhereTheRawOneCannot)
         EXPECT_NEAR(evaluateequation(equation, c.offset + 1), c.at1, 1e-3 * 20.63);
         EXPECT_NEAR(evaluateequation(equation, c.offset + 5), c.at5, 1e-3 * 20.63);
         EXPECT_NEAR(evaluateequation(equation, c.offset + 10), c.at10, 1e-3 * 20.63);
+    }
+}
+
+// Sets with points far out (x = 1..20 and 300, half-log doses 0.1..1000,
+// the far x moved by 10^6, uniform x with one or two points 15 to 60
+// spreads out) at orders 1 to 5 against the exact least squares of the
+// same doubles (polynomialpeer.py, which checks numpy's Polynomial.fit
+// against them): the residual sum, R^2, F, p and the criteria, the fitted
+// values, the raw coefficients near x = 0 and the printed equation. Small
+// singular values dropped at 1e-5 of the largest left order 4 of the first
+// set at chi^2 2.042 above order 3's 2.032 (exactly 2.031).
+TEST(PolynomialFit, FarPointsAgreeWithExactLeastSquares)
+{
+    for (const polynomialpeer::Fit &peer : polynomialpeer::fits) {
+        const polynomialpeer::Set &set = polynomialpeer::sets[size_t(peer.set)];
+        SCOPED_TRACE(testing::Message() << set.name << " order " << peer.order);
+        const int n = int(set.x.size());
+        const TarrayE xs = numtest::vec(set.x), ys = numtest::vec(set.y);
+        const PolynomialFit f = polynomialfit(xs, ys, n, peer.order);
+        ASSERT_TRUE(f.ok);
+        EXPECT_EQ(f.rank, peer.order + 1);
+        // The rounding a fit of this conditioning keeps: its condition
+        // number in units of the doubles' precision, beside that of sums.
+        const double rounding = (100 + f.condition) * DBL_EPSILON;
+        EXPECT_NEAR(f.chisq / peer.rss, 1, rounding);
+        EXPECT_NEAR(f.R2, peer.r2, rounding);
+        EXPECT_NEAR(f.F / peer.F, 1, 2 * rounding);
+        EXPECT_NEAR(f.p / peer.p, 1, 1e-6);
+        EXPECT_NEAR(f.aic, peer.aic, rounding * peer.aic);
+        EXPECT_NEAR(f.aicc, peer.aicc, rounding * peer.aicc);
+        const double ysize = largestmagnitude(ys);
+        for (int i = 1; i <= n; ++i)
+            EXPECT_NEAR(polynomialvalue(f.basis, xs[i]), peer.fitted[size_t(i - 1)], rounding * ysize) << xs[i];
+        if (set.rawcoef) {
+            // Each term at the farthest x beside the largest term there.
+            double largest = 0;
+            for (int k = 0; k <= peer.order; ++k)
+                largest = std::max(largest, std::fabs(peer.coef[size_t(k)]) * std::pow(f.xfar, k));
+            for (int k = 0; k <= peer.order; ++k)
+                EXPECT_NEAR(f.a[k + 1] * std::pow(f.xfar, k), peer.coef[size_t(k)] * std::pow(f.xfar, k), rounding * largest)
+                    << "a" << k;
+        }
+        const QString equation = polynomialequation(f);
+        for (int i = 1; i <= n; ++i)
+            EXPECT_NEAR(double(printedequation::evaluate(equation, xs[i])), peer.fitted[size_t(i - 1)], 1e-3 * f.yspread)
+                << equation.toStdString() << " at " << xs[i];
+    }
+}
+
+// The bootstrap of x = 1..20 and 300 at order 4 from a seeded run-time
+// generator against the same resamples fitted by numpy (polynomialpeer.py):
+// the coefficients' limits and the band.
+TEST(PolynomialBootstrap, FarPointAgreesWithNumpy)
+{
+    const polynomialpeer::Set &set = polynomialpeer::sets[0];
+    const int n = int(set.x.size());
+    const TarrayE xs = numtest::vec(set.x), ys = numtest::vec(set.y);
+    RuntimeRandom g;
+    g.seed(polynomialpeer::bootseed);
+    const PolynomialBootstrap b = polynomialbootstrap(xs, ys, n, polynomialpeer::bootorder, 1, 300, g);
+    ASSERT_TRUE(b.ok);
+    const double spread = std::sqrt(covariancevec(ys, ys, n));
+    for (int k = 0; k <= polynomialpeer::bootorder; ++k) {
+        const double scale = spread / std::pow(300, k);
+        EXPECT_NEAR(b.lo[k + 1], polynomialpeer::bootlo[size_t(k)], 1e-9 * scale) << "a" << k;
+        EXPECT_NEAR(b.hi[k + 1], polynomialpeer::boothi[size_t(k)], 1e-9 * scale) << "a" << k;
+    }
+    for (int k = 1; k <= curvepoints; ++k) {
+        EXPECT_NEAR(b.conflo[k], polynomialpeer::bootconflo[size_t(k - 1)], 1e-9 * spread) << k;
+        EXPECT_NEAR(b.confhi[k], polynomialpeer::bootconfhi[size_t(k - 1)], 1e-9 * spread) << k;
     }
 }
 

@@ -19,6 +19,13 @@ inline TarrayD vec(std::initializer_list<double> values)
     v.insert(v.end(), values);
     return v;
 }
+// The same from a vector's values.
+inline TarrayD vec(const std::vector<double> &values)
+{
+    TarrayD v(1, 0.0);
+    v.insert(v.end(), values.begin(), values.end());
+    return v;
+}
 
 // A vector of the doubles nearest the texts (values as a user types them),
 // from 1.

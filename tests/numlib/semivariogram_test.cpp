@@ -4,6 +4,7 @@
 // from dist(), the least squares with nugget and scale at least 0 by
 // quadprog's solve.QP over the same 4 x 1500 grid of ranges.
 #include "numlib/semivariogram.h"
+#include "designfitcheck.h"
 #include "numlibtesthelpers.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,24 @@ TEST(Semivariogram, OptimizeTiesAndSingleClass)
     const SemivarOptimum single = optimizesemivariogram(one);
     EXPECT_TRUE(single.converged);
     EXPECT_NEAR(semivarsserror(one, single.model), 0, 1e-12);
+}
+
+// Ten classes at 3.7 to 4 ranges of a Gaussian model, whose shape differs
+// from 1 by 1e-6 to 1e-7: of full rank, so the nugget and scale are the
+// least squares of numpy (designfitpeer.py). Singular values dropped at
+// 1e-5 of the largest could not tell the shape from the nugget and fitted
+// one of them alone (chi^2 0.0222 for 0.0203).
+TEST(Semivariogram, FullRankFitIsLeastSquares)
+{
+    const designfitpeer::Case &c = designfitpeer::named("semivar");
+    SemivarBins bins;
+    bins.numbins = int(c.x.size());
+    bins.maxxsemi = 400;
+    bins.bindvec = numtest::vec(c.x);
+    bins.binsvec = numtest::vec(c.y);
+    const SemivarFit fit = fitsemivariogram(bins, gaussianmodel, c.parameter);
+    const SemivarModel model{gaussianmodel, fit.nugget, fit.scale, c.parameter};
+    designfitpeer::expectleastsquares(c, [&](double h) { return model(h); }, fit.chisq);
 }
 
 } // namespace semivariogram_test

@@ -1,6 +1,8 @@
 // Ranking and scaling of stratigraphic events without the window. Expected
 // figures: the worked examples of the method (counted by hand), scipy.stats
 // (norm.cdf, norm.ppf, linregress) and numpy.polyfit.
+#include "../numlib/designfitcheck.h"
+#include "../numlib/numlibtesthelpers.h"
 #include "numlib/distributions.h"
 #include "strat/rankingscaling.h"
 
@@ -461,6 +463,24 @@ TEST(RascGraphs, DendrogramJoins)
     EXPECT_EQ(joins({0, 0, 150, 400, 0}), (J{{2, 1, 150}, {3, 1, 250}})) << "gaps above 99";
     EXPECT_EQ(joins({0, 0, 1, 2, 3, 0}), (J{{2, 1, 1}, {3, 1, 1}, {4, 1, 1}})) << "equal gaps from the bottom";
     EXPECT_EQ(joins({0, 0, 3, 3.5, 6, 0}), (J{{3, 2, 0.5}, {4, 2, 2.5}, {2, 1, 3}}));
+}
+
+// A well with one point 10^6 out: on x standardised the parabola's columns
+// are nearly dependent but of full rank, and the line of correlation is
+// numpy's least squares (designfitpeer.py; it turns outside the points).
+// Singular values dropped at 1e-5 of the largest gave chi^2 157 for 1.09.
+TEST(RascLineOfCorrelation, FarPointFitIsLeastSquares)
+{
+    const designfitpeer::Case &c = designfitpeer::named("ranking");
+    TarrayE a;
+    const TarrayD x = numtest::vec(c.x), y = numtest::vec(c.y);
+    const int n = int(c.x.size());
+    ASSERT_TRUE(fitquad(x, y, n, a));
+    ASSERT_NE(a[3], 0);
+    double rss = 0;
+    for (int i = 1; i <= n; ++i)
+        rss += (y[i] - quadat(a, x[i])) * (y[i] - quadat(a, x[i]));
+    designfitpeer::expectleastsquares(c, [&](double at) { return quadat(a, at); }, rss);
 }
 
 } // namespace rankingscaling_test
