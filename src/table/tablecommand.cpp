@@ -13,22 +13,25 @@ void finishTableChange(TmainData &d)
     d.undosave();
 }
 
+bool confirmLoss(const TmainData &d, const QStringList &losses, long long rows, long long cols)
+{
+    const bool undoable = d.changeUndoable(rows, cols);
+    if (losses.isEmpty() && undoable)
+        return true;
+    QStringList text = losses;
+    if (!undoable)
+        text << QStringLiteral("Undo keeps tables of up to %1 rows and %1 columns: this change could not be undone.")
+                    .arg(TmainData::MaxUndoCells);
+    text << QStringLiteral("Go on?");
+    return platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No);
+}
+
 bool confirmChange(const TmainData &d, const TableStamp &read, const QStringList &losses, long long rows,
                    long long cols)
 {
-    const bool undoable = d.changeUndoable(rows, cols);
-    if (!losses.isEmpty() || !undoable) {
-        QStringList text = losses;
-        if (!undoable)
-            text << QStringLiteral("Undo keeps tables of up to %1 rows and %1 columns: this change could not be undone.")
-                        .arg(TmainData::MaxUndoCells);
-        text << QStringLiteral("Go on?");
-        if (!platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No))
-            return false;
-    }
     // What the command computed holds only if nothing changed the table
     // since it was read (a task's result written while a question was open).
-    return unchangedSince(d, read);
+    return confirmLoss(d, losses, rows, cols) && unchangedSince(d, read);
 }
 
 bool unchangedSince(const TmainData &d, const TableStamp &read)

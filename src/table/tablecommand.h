@@ -41,6 +41,10 @@ bool confirmChange(const TmainData &d, const TableStamp &read, const QStringList
                    long long cols);
 // The same for a change that keeps the table's size.
 bool confirmChange(const TmainData &d, const TableStamp &read, const QStringList &losses = {});
+// The question alone: true when nothing is lost and Undo could bring the
+// table back, or when the user goes on. It compares nothing: a change
+// computed from what the table held is asked through confirmChange.
+bool confirmLoss(const TmainData &d, const QStringList &losses, long long rows, long long cols);
 
 // Scrolls the table back to its first row and column.
 void scrollHome(TmainData &d);

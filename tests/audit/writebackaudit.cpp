@@ -279,8 +279,11 @@ void scanOwn(Definition &d, bool reaches, const QSet<QString> &defined)
             qsizetype name = m.capturedStart();
             while (name < m.capturedEnd() && !identifierChar(d.code[name]))
                 ++name;
+            QString text = m.captured().simplified();
+            if (text.endsWith(QLatin1Char('(')))
+                text += QLatin1Char(')');
             if (!isDeclaration(d.code, name))
-                d.own.push_back({m.capturedStart(), kind, m.captured().simplified()});
+                d.own.push_back({m.capturedStart(), kind, text});
         }
     };
     if (reaches)
@@ -438,17 +441,25 @@ bool asksThrough(const Call &c)
     return !c.guard && std::any_of(c.callees.begin(), c.callees.end(), [](const Definition *d) { return d->asks; });
 }
 
+// A call of a check: a function that compares a stamp and writes nothing.
+bool checks(const Call &c)
+{
+    return std::any_of(c.callees.begin(), c.callees.end(), [](const Definition *d) { return d->guards && !d->writes; });
+}
+
 // Every event of a definition in order: its own, and its calls of functions
-// that write (the terminal ones excepted) or ask.
+// that write (the terminal ones excepted), ask, or check.
 std::vector<Event> eventsOf(const Definition &d)
 {
     std::vector<Event> out = d.own;
     for (const Call &c : d.calls) {
         const QString text = c.name + QStringLiteral("()");
-        if (writesThrough(c))
-            out.push_back({c.at, Kind::Write, text, c.inLambda});
         if (asksThrough(c))
             out.push_back({c.at, Kind::Question, text, c.inLambda});
+        if (checks(c))
+            out.push_back({c.at, Kind::Guard, text, c.inLambda});
+        if (writesThrough(c))
+            out.push_back({c.at, Kind::Write, text, c.inLambda});
     }
     std::stable_sort(out.begin(), out.end(), [](const Event &a, const Event &b) { return a.at < b.at; });
     return out;
