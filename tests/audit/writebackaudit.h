@@ -8,20 +8,28 @@
 // - the mechanism (the table, the guarded write, undo, the new table), the
 //   readers that fill a new table and the files checked by tests of their
 //   own are left out; their functions are followed all the same;
-// - a function that calls one that writes without a guard of its own writes
-//   too, wherever the callee lives (the mechanism's helpers included);
+// - a function that calls one that writes writes too, wherever the callee
+//   lives (the mechanism's helpers included), unless the callee compares a
+//   stamp itself, makes a new table (a reader), is checked elsewhere, is
+//   reviewed (for what it writes), or is a command of the mechanism handed
+//   nothing (undo, redo, a new table: the table as a whole, which moves
+//   every stamp); calls are matched by name among the files a file
+//   includes, and a lambda's calls are its enclosing function's own but
+//   reach no caller of it (the lambda runs later);
 // - a function guards when it calls one that compares a stamp: a function
 //   of the mechanism's headers each of whose declarations takes one (a
 //   TableStamp, a selection `read`, a `moment`), and not handed a stamp
-//   taken on the spot (`d.stamp()` as an argument compares nothing);
-// - a function waits when events can run in it: the modal interface, the
-//   event pump, a nested loop or exec, a sleep, a task, or a call of a
-//   function that waits (a guard's own question excepted: it compares
-//   after it);
+//   taken on the spot (`d.stamp()` as an argument compares nothing); or a
+//   check (a function that guards and writes nothing);
+// - a function waits where events can run: a question (the modal interface,
+//   the event pump, a nested loop or exec, a sleep, a task or timer, or a
+//   call of a function that asks one, a guard's own question excepted: it
+//   compares after it) or a message box it shows itself (one that reports
+//   a failure before a return waits for nothing that follows);
 // and then requires of each function that writes: it is guarded in a file
 // whose command has a case among the write-back tests, or it is reviewed
-// (reads and writes within one event); and in either, no wait comes between
-// its reading and a write without a guard after the wait.
+// (reads and writes within one event); and in either, no wait comes before
+// a write without a guard between them.
 
 #include <QString>
 #include <QStringList>

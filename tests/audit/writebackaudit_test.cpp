@@ -54,6 +54,7 @@ void writeCells(GridModel &g, const std::vector<Cell> &cells)
 // asks, checks (or not) and writes through the mechanism's helper.
 const QString window = QStringLiteral(R"(#include "app/fakeUnit.h"
 #include "table/tablecommand.h"
+#include "table/columnfill.h"
 #include "platform/modal.h"
 
 void TfakeForm::computeButtonClick()
@@ -66,7 +67,24 @@ void TfakeForm::computeButtonClick()
     if (!platform::confirm(QStringLiteral("Write the results?")))
         return;
     %2
-    writeCells(mainForm->MainGrid, cells);
+    %3(mainForm->MainGrid, cells);
+}
+)");
+
+// A helper outside the mechanism that writes through the mechanism's, under
+// the guard of its own file's command.
+const QString helperHeader = QStringLiteral("#pragma once\nvoid fillColumn(GridModel &g, const std::vector<Cell> &cells);\n");
+const QString helperSource = QStringLiteral(R"(#include "table/columnfill.h"
+#include "table/tablecommand.h"
+
+void fillColumn(GridModel &g, const std::vector<Cell> &cells) { writeCells(g, cells); }
+
+void fillCommand(TmainData &d)
+{
+    TcolumnsP cols;
+    if (!d.getcolumns(cols) || !unchangedSince(d, cols->read))
+        return;
+    fillColumn(d.MainGrid, filled(*cols));
 }
 )");
 
@@ -96,6 +114,7 @@ const QString stamp = QStringLiteral("const TableStamp &read, ");
 struct Tree {
     QString confirmStamp = stamp; // confirmChange's stamp parameter, or none
     QString beforeQuestion = {}, afterQuestion = {}; // in the window
+    QString writer = QStringLiteral("writeCells");    // the helper the window writes through
     QString reviewedWait = {};
 };
 
@@ -121,12 +140,14 @@ Report auditOf(const Tree &t)
         {"src/platform/modal.cpp", "#include \"platform/modal.h\"\nnamespace platform {\n"
                                    "bool confirm(const QString &text) { return ui().ask(text) == Button::Yes; }\n"
                                    "void showError(const QString &text) { ui().ask(text); }\n}\n"},
-        {"src/app/fakeUnit.cpp", window.arg(t.beforeQuestion, t.afterQuestion)},
+        {"src/app/fakeUnit.cpp", window.arg(t.beforeQuestion, t.afterQuestion, t.writer)},
+        {"src/table/columnfill.h", helperHeader},
+        {"src/table/columnfill.cpp", helperSource},
         {"src/table/gridevents.cpp", reviewedSource.arg(t.reviewedWait)},
     };
     Rules rules;
     rules.mechanism = {"src/table/tablecommand.h", "src/table/tablecommand.cpp"};
-    rules.cased = {"src/app/fakeUnit.cpp"};
+    rules.cased = {"src/app/fakeUnit.cpp", "src/table/columnfill.cpp"};
     rules.reviewed = {{"src/table/gridevents.cpp", "moveRowByDrag", "a row dragged, moved as it is dropped"}};
     return audit(sources, rules);
 }
@@ -141,9 +162,10 @@ bool names(const QStringList &findings, const char *function)
 
 // A write after a question counts as guarded only behind a call that
 // compares the stamp of what was read: the mechanism's helper that writes
-// the cells it is handed is followed into, and a check that compares
-// nothing (confirmChange without a stamp, which returns at once when the
-// change can be undone; a stamp taken on the spot) is no guard.
+// the cells it is handed is followed into, from the window or through a
+// helper in another file, and a check that compares nothing (confirmChange
+// without a stamp, which returns at once when the change can be undone; a
+// stamp taken on the spot) is no guard.
 TEST(WriteBackAudit, AWriteAfterAQuestionNeedsAStampCompared)
 {
     const QString check = QStringLiteral("if (!unchangedSince(*mainForm, arr->read))\n        return;");
@@ -153,6 +175,11 @@ TEST(WriteBackAudit, AWriteAfterAQuestionNeedsAStampCompared)
         bool flagged;
     } cases[] = {
         {"no check before the helper writes", {}, true},
+        {"no check before a helper of the helper writes", [] {
+             Tree t;
+             t.writer = QStringLiteral("fillColumn");
+             return t;
+         }(), true},
         {"the read compared", windowChecks(stamp, {}, check), false},
         {"the read compared by confirmChange",
          windowChecks(stamp, {}, "if (!confirmChange(*mainForm, arr->read))\n        return;"), false},
