@@ -135,7 +135,7 @@ Clustertree joinnode(Clustertree left, Clustertree right, double level)
 }
 
 // Ward's open clusters: size, centroid and sum of squares by slot, and the
-// increase of the sum of squares between every two open openslots.
+// increase of the sum of squares between every two open slots.
 class Wardstate {
 public:
     // The variables as recorded (recordedcolumns), so that merge costs equal
@@ -193,11 +193,6 @@ private:
     std::vector<int> size_;
     TarrayDD increase_, carried_;
     double reading_ = 0;
-};
-
-struct Openwardcluster {
-    Clustertree node;
-    int slot;
 };
 
 void collectleaves(const Clusternode &node, std::vector<const Clusternode *> &out)
@@ -461,73 +456,70 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
 Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves)
 {
     Wardstate state(data, n, m);
-    std::vector<Openwardcluster> open;
-    std::vector<int> openslots;
+    // The open clusters by slot (a joined cluster keeps its left child's)
+    // and their list order: the leaves by row, each new cluster after them.
+    std::vector<Clustertree> node(size_t(n) + 1);
+    std::vector<int> order;
     for (Clustertree &leaf : leaves) {
-        openslots.push_back(leaf->indx);
-        open.push_back({std::move(leaf), openslots.back()});
+        order.push_back(leaf->indx);
+        node[size_t(leaf->indx)] = std::move(leaf);
     }
-    for (const int a : openslots)
-        state.measure(a, openslots);
-    while (open.size() >= 2) {
+    for (const int a : order)
+        state.measure(a, order);
+    // The nearest-neighbour chain: each cluster on it is the cheapest
+    // partner of the one below it, so the increases fall along it; when the
+    // top's cheapest partner is the cluster below it, the two are each
+    // other's cheapest over every open cluster and join. Ward's increase
+    // never falls when clusters join, so the rest of the chain stays valid
+    // and the tree is that of joining the cheapest pair at each step,
+    // whatever the order of the rows. Clusters further down the chain are
+    // dearer to the top than the one below it and are not searched (so that
+    // rounding cannot close a loop); of equally cheap partners the one below
+    // wins, then the first in list order.
+    std::vector<int> chain;
+    std::vector<char> onchain(size_t(n) + 1, 0);
+    while (order.size() >= 2) {
         if (platform::BackgroundTask::cancelled())
             return nullptr;
-        const int K = int(open.size());
-        std::vector<char> joined(K, 0);
-        std::vector<std::pair<int, int>> pairs;
-        std::vector<double> increases;
-        for (int i = 0; i < K; ++i) {
-            if (joined[i])
-                continue;
-            double best = Infinity, bestcarried = 0;
-            int bj = -1;
-            for (int j = 0; j < K; ++j)
-                if (j != i && !joined[j]) {
-                    const double d = state.increase(open[i].slot, open[j].slot);
-                    const double carried = state.carried(open[i].slot, open[j].slot);
-                    if (cheaper(d, best, carried + bestcarried)) {
-                        best = d;
-                        bestcarried = carried;
-                        bj = j;
-                    }
+        if (chain.empty()) {
+            chain.push_back(order.front());
+            onchain[size_t(order.front())] = 1;
+        }
+        const int a = chain.back();
+        const int below = chain.size() >= 2 ? chain[chain.size() - 2] : 0;
+        int b = below;
+        double best = below ? state.increase(a, below) : Infinity;
+        double bestcarried = below ? state.carried(a, below) : 0;
+        for (const int c : order)
+            if (!onchain[size_t(c)]) {
+                const double d = state.increase(a, c), carried = state.carried(a, c);
+                if (cheaper(d, best, carried + bestcarried)) {
+                    b = c;
+                    best = d;
+                    bestcarried = carried;
                 }
-            if (bj < 0)
-                continue;
-            // Each increase is worked out once for both orders of a pair, so
-            // a rival is decided as the candidate is.
-            bool mutual = true;
-            for (int k = 0; k < K && mutual; ++k)
-                if (k != i && k != bj &&
-                    cheaper(state.increase(open[bj].slot, open[k].slot), best,
-                            state.carried(open[bj].slot, open[k].slot) + bestcarried))
-                    mutual = false;
-            if (mutual) {
-                joined[i] = joined[bj] = 1;
-                pairs.emplace_back(i, bj);
-                increases.push_back(best);
             }
+        if (b == 0)
+            return nullptr; // increases that are not numbers
+        if (b != below) {
+            chain.push_back(b);
+            onchain[size_t(b)] = 1;
+            continue;
         }
-        if (pairs.empty())
-            return nullptr;
-        std::vector<Openwardcluster> next;
-        for (int k = 0; k < K; ++k)
-            if (!joined[k])
-                next.push_back(std::move(open[k]));
-        for (size_t p = 0; p < pairs.size(); ++p) {
-            Openwardcluster &a = open[pairs[p].first], &b = open[pairs[p].second];
-            const double total =
-                state.sumofsquares(a.slot) + state.sumofsquares(b.slot) + increases[p];
-            state.merge(a.slot, b.slot, increases[p]);
-            next.push_back({joinnode(std::move(a.node), std::move(b.node), -std::sqrt(total)), a.slot});
-        }
-        openslots.clear();
-        for (const Openwardcluster &o : next)
-            openslots.push_back(o.slot);
-        for (size_t k = next.size() - pairs.size(); k < next.size(); ++k)
-            state.measure(next[k].slot, openslots);
-        open = std::move(next);
+        chain.resize(chain.size() - 2);
+        onchain[size_t(a)] = onchain[size_t(b)] = 0;
+        // The earlier of the two in list order goes left and keeps its slot.
+        const auto at = [&](int slot) { return std::find(order.begin(), order.end(), slot); };
+        const int left = at(a) < at(b) ? a : b, right = left == a ? b : a;
+        const double total = state.sumofsquares(left) + state.sumofsquares(right) + best;
+        state.merge(left, right, best);
+        order.erase(at(left));
+        order.erase(at(right));
+        order.push_back(left);
+        node[size_t(left)] = joinnode(std::move(node[size_t(left)]), std::move(node[size_t(right)]), -std::sqrt(total));
+        state.measure(left, order);
     }
-    return std::move(open.front().node);
+    return std::move(node[size_t(order.front())]);
 }
 
 TarrayD varmeans(const TarrayDD &data, int n, int m)

@@ -11,15 +11,20 @@
 // pair; linkages that differ by the arithmetic's rounding only
 // (arithmeticshare of their size) count as equal, so that the tree does not
 // depend on the data's unit.
-// Ward's method works in passes of the same kind on the increase of the
-// within-cluster sum of squares of the variables as recorded (centred on a
-// their readings, recordedcolumns), increases equal within the arithmetic's
-// rounding of their size counting as equal, so that neither the
-// data's unit nor their origin changes the tree; its level is minus the
-// square root of the merged cluster's own sum of squares, so that larger
-// means more alike for every method. The linkage between clusters lives in a matrix updated
-// as clusters join: sums of similarities for the average, maxima for single
-// linkage, centroids and sizes for Ward's increase.
+// Ward's method joins, on the increase of the within-cluster sum of squares
+// of the variables as recorded (centred on their readings,
+// recordedcolumns), two clusters only when each is the other's cheapest
+// partner over every open cluster, found along a nearest-neighbour chain:
+// the tree of joining the cheapest pair at each step (R's hclust "ward.D2"),
+// whatever the order of the rows when no increases tie. Increases equal
+// within the rounding the readings carry into them and the arithmetic's
+// rounding of their size count as equal, so that neither the data's unit
+// nor their origin changes the tree. Its level is minus the square root of the joined cluster's own sum
+// of squares (not hclust's height, the square root of twice the increase),
+// so that larger means more alike for every method. The linkage between
+// clusters lives in a matrix updated as clusters join: sums of similarities
+// for the average, maxima for single linkage, centroids and sizes for
+// Ward's increase.
 
 #include "numlib/arrays.h"
 #include "platform/colors.h"

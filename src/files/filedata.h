@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -52,11 +53,22 @@ public:
     // The import dialog's work: the text (UTF-8) into a fresh table, from
     // grid column firstcol and row firstrow on; completes the load. Quoted
     // fields follow the CSV rules; a line of names with one field fewer than
-    // the lines below names the columns after the first.
+    // the lines below names the columns after the first. Fields after the
+    // last with text in any line below the first are trailing separators,
+    // not columns. Lines after the last with data that name their row (or
+    // give its symbol or colour) are rows of missing values: their data
+    // cells read "?", so that the rows stay part of the table.
     enum class Separator { Tab, Whitespace, Comma };
     // A text that leaves no data cell (every field a name or an attribute)
     // is refused with a message and the table stays as it was.
     bool importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname);
+    // Where the blocks of lines begin that the import reads on the cores (the
+    // first at 0): a text without double quotes of at least twice
+    // ImportBlockBytes is cut after the line break at or after each
+    // ImportBlockBytes from the last cut (the first cut after the first two
+    // lines at least); any other text is one block.
+    static constexpr size_t ImportBlockBytes = 1 << 18;
+    static std::vector<size_t> importBlockStarts(const QByteArray &utf8);
     // The import dialog's first choices for a text: the separator that splits
     // its first lines into one number of fields (Tab, then Comma, then
     // Whitespace; Tab when none does), a name column when the lines begin with

@@ -202,7 +202,7 @@ class ImportBlocks {
 public:
     ImportBlocks(std::string_view text, TfileData::Separator sep) : text_(text), sep_(sep), lastQuote_(lastQuoteOf(text))
     {
-        constexpr size_t BlockBytes = 1 << 18;
+        constexpr size_t BlockBytes = TfileData::ImportBlockBytes;
         if (lastQuote_ != std::string_view::npos || text.size() < 2 * BlockBytes) {
             bounds_ = {0, text.size()};
             return;
@@ -220,6 +220,7 @@ public:
             bounds_.push_back(text.size());
     }
     int count() const { return static_cast<int>(bounds_.size()) - 1; }
+    size_t start(int b) const { return bounds_[b]; }
     // The records of block b, read from its own text.
     ImportRecords records(int b) const
     {
@@ -247,16 +248,25 @@ private:
 
 // What the first reading of an import finds: its records, the most fields
 // of one, whether the first record (a line of names) has one field fewer
-// than the longest record after it, as R writes a table with row names (its
-// names then belong over the fields after the first), whether any record
-// puts a non-empty field in a data cell, and the data columns (by grid
-// column) that hold numbers and missing marks (NA or a lone ".") and nothing
-// else but missing values: their marks are read as missing. A column with
-// words in it keeps its marks as texts.
+// than the records after it (see namesOneShort), as R writes a table with
+// row names (its names then belong over the fields after the first),
+// whether any record puts a non-empty field in a data cell, the rows of
+// missing values at its end, and the data columns (by grid column) that hold
+// numbers and missing marks (NA or a lone ".") and nothing else but missing
+// values: their marks are read as missing. A column with words in it keeps
+// its marks as texts.
 struct ImportShape {
     int records = 0, fields = 0;
     bool namesShort = false;
     bool dataCell = false;
+    // The grid row of the last record with text in a data cell, and the end
+    // of the rows after it that name their row and hold no data (0 when none):
+    // the file gives them as rows of missing values, which the import marks
+    // "?" so that they are part of the table as they would be above the last
+    // row with data. Wholly blank lines and lines of separators alone stay
+    // empty rows.
+    int lastDataRow = 0, missingRowsEnd = 0;
+    bool missingRow(int row) const { return row > lastDataRow && row < missingRowsEnd; }
     std::vector<bool> naColumns;
     int naCells = 0;
     std::vector<int> firstRecord; // of each block, counted from 0
@@ -289,6 +299,38 @@ bool isDataRecord(int b, int index, int firstrow) { return b > 0 || firstrow + i
 
 // The first field of a record that lands in a data column.
 int firstDataField(int firstcol) { return std::max(0, TmainData::FirstDataCol - firstcol); }
+
+// How many fields reach the last one with text (holdsText(field)).
+template <typename Fields, typename HoldsText>
+size_t textWidth(const Fields &fields, const HoldsText &holdsText)
+{
+    size_t n = fields.size();
+    while (n > 0 && !holdsText(fields[n - 1]))
+        --n;
+    return n;
+}
+bool hasText(std::string_view field) { return !field.empty(); }
+
+// Whether a record holds text in the fields before the data (the row's
+// name, symbol or colour) and none in its data fields.
+bool namesItsRowOnly(const std::vector<std::string_view> &fields, int firstcol)
+{
+    const size_t width = textWidth(fields, hasText);
+    return width > 0 && width <= size_t(firstDataField(firstcol));
+}
+
+// Whether a first record of `first` fields (`firstText` of them up to its
+// last with text) names the columns after the first field of the records
+// below, whose widest has `widest` fields, `widestText` up to the last with
+// text in any: R's layout of a table with row names, a line of names one
+// field shorter. Fields after the last with text in every line below are
+// trailing separators (a writer that ends each line in one), not fields:
+// "a,b" over "1,2," and "3,4," names two columns of two values; the first
+// line's own trailing empty fields are then separators too.
+bool namesOneShort(size_t first, size_t firstText, size_t widest, size_t widestText)
+{
+    return first > 0 && (widest > widestText ? firstText : first) + 1 == widestText;
+}
 
 // Whether the columns that hold missing marks (na, by grid column) hold
 // numbers and no words besides. Read only when a column has marks, as telling a
@@ -349,6 +391,7 @@ ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
     struct BlockShape {
         int records = 0, first = 0, widestAfter = 0;
         bool dataCell = false;
+        int lastData = -1, lastNamed = -1; // records with data text, naming their row alone
         std::vector<int> na; // NA cells by grid column
         std::vector<int> lastText; // by field: the last record after the text's first with text there, or -1
         std::vector<bool> firstText; // the text's first record: its fields with text
@@ -374,27 +417,40 @@ ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
             return;
         if (bs.na.size() < size_t(firstcol + count))
             bs.na.resize(firstcol + count);
+        bool data = false;
         for (int i = firstDataField(firstcol); i < count; ++i) {
-            bs.dataCell = bs.dataCell || !fields[i].empty();
+            data = data || !fields[i].empty();
             bs.na[firstcol + i] += filetext::isMissingMark(fields[i]);
         }
+        bs.dataCell = bs.dataCell || data;
+        if (data)
+            bs.lastData = index;
+        else if (namesItsRowOnly(fields, firstcol))
+            bs.lastNamed = index;
     });
     ImportShape shape;
     std::vector<int> na;
-    int widestAfter = 0;
+    int widestAfter = 0, textAfter = 0, lastNamedRow = 0;
     for (const BlockShape &bs : found) {
+        const int row = firstrow + shape.records; // of the block's first record
         shape.firstRecord.push_back(shape.records);
         shape.records += bs.records;
         widestAfter = std::max(widestAfter, bs.widestAfter);
+        textAfter = std::max(textAfter, static_cast<int>(textWidth(bs.lastText, [](int last) { return last >= 0; })));
         shape.dataCell = shape.dataCell || bs.dataCell;
+        if (bs.lastData >= 0)
+            shape.lastDataRow = row + bs.lastData;
+        if (bs.lastNamed >= 0)
+            lastNamedRow = row + bs.lastNamed;
         if (na.size() < bs.na.size())
             na.resize(bs.na.size());
         for (size_t c = 0; c < bs.na.size(); ++c)
             na[c] += bs.na[c];
     }
-    const int first = found.front().first;
-    shape.fields = std::max(first, widestAfter);
-    shape.namesShort = first > 0 && first + 1 == widestAfter;
+    const BlockShape &front = found.front();
+    shape.fields = std::max(front.first, widestAfter);
+    shape.namesShort = namesOneShort(size_t(front.first), textWidth(front.firstText, [](bool text) { return text; }),
+                                     size_t(widestAfter), size_t(textAfter));
     shape.naColumns.assign(na.size(), false);
     if (std::any_of(na.begin(), na.end(), [](int cells) { return cells > 0; }))
         shape.naColumns = numbersWithoutWords(blocks, firstcol, firstrow, na);
@@ -406,6 +462,11 @@ ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
     while (shape.fields > 0 && shape.fieldRows[size_t(shape.fields - 1)] == 0)
         --shape.fields;
     shape.fieldRows.resize(size_t(shape.fields));
+    if (shape.lastDataRow > 0 && lastNamedRow > shape.lastDataRow) {
+        shape.missingRowsEnd = lastNamedRow + 1;
+        for (size_t k = size_t(firstDataField(firstcol)); k < shape.fieldRows.size(); ++k)
+            shape.fieldRows[k] = std::max(shape.fieldRows[k], shape.missingRowsEnd);
+    }
     return shape;
 }
 
@@ -572,6 +633,11 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
         }
     }
     const Record &first = lines.front();
+    size_t widest = 0, widestText = 0;
+    for (auto line = lines.begin() + 1; line != lines.end(); ++line) {
+        widest = std::max(widest, line->size());
+        widestText = std::max(widestText, textWidth(*line, hasText));
+    }
     // A first line of words over lines of numbers names the columns; with one
     // field a line the words must be over numbers to tell them from data.
     const bool oneColumn = first.size() == 1;
@@ -588,7 +654,9 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
     // the dialog says what it took the empty field for.
     const bool emptyFirstName = lines.size() > 1 && first.size() > 1 && first.front().empty();
     const bool cornerOverNames = emptyFirstName && (wordsFirst || sample.firstQuoted(layout.sep));
-    const bool rowNamesBelow = lines.size() > 1 && (first.size() + 1 == lines[1].size() || cornerOverNames);
+    const bool rowNamesBelow =
+        lines.size() > 1 &&
+        (namesOneShort(first.size(), textWidth(first, hasText), widest, widestText) || cornerOverNames);
     if (emptyFirstName)
         layout.notice =
             cornerOverNames
@@ -619,6 +687,15 @@ int TfileData::countMissingNA(const QByteArray &utf8, int firstcol, int firstrow
 {
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
     return importShape(ImportBlocks(text, sep), firstcol, firstrow).naCells;
+}
+
+std::vector<size_t> TfileData::importBlockStarts(const QByteArray &utf8)
+{
+    const ImportBlocks blocks(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), Separator::Tab);
+    std::vector<size_t> starts;
+    for (int b = 0; b < blocks.count(); ++b)
+        starts.push_back(blocks.start(b));
+    return starts;
 }
 
 void TfileData::readtextfile(const QString &fname, const QString &notice)
@@ -692,6 +769,9 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
                 cells.set(col, row, shape.missingAt(col, row, field) ? std::string_view("?") : field);
                 ++col;
             }
+            if (shape.missingRow(row) && namesItsRowOnly(records.fields(), firstcol))
+                for (int c = FirstDataCol; c < firstcol + fields; ++c)
+                    cells.set(c, row, std::string_view("?"));
         }
     });
     g.setCell(0, 0, std::string_view());

@@ -113,9 +113,10 @@ PairhotelResult pairhotel(const Tmyarray &a)
         }
         count += 2 * reachesobserved(*T2k, t.T2, 0, tied);
     }
-    // The observed pattern is among the 2^n counted and is added once more.
+    // The share of all 2^n patterns, the observed one among them: an
+    // enumeration counts every pattern once.
     t.exact = true;
-    t.exactp = (count + 1.0) / (2.0 * half + 1);
+    t.exactp = count / (2.0 * half);
     t.markup += pairhotelline(QStringLiteral("Exact <i>p</i> (same)"), numfmt::gen(t.exactp, 4, 2));
     return t;
 }

@@ -47,6 +47,7 @@ TtimetransForm::TtimetransForm(QWidget *owner) : TtestForm(owner, QStringLiteral
 void TtimetransForm::execute()
 {
     sel = timeselection(mainForm->MainGrid);
+    selectedIn_ = mainForm->stamp();
     col2ListBox->setEnabled(sel.numcols != 1);
     if (sel.numcols == 0 || sel.numcols > 2) {
         platform::showError(QStringLiteral("One or two columns required"));
@@ -71,6 +72,12 @@ void TtimetransForm::goButtonClick()
 {
     if (!mainForm || sel.numcols == 0)
         return;
+    // The places selected belong to the table they were selected in: under
+    // another table opened or made since they hold other cells.
+    if (const QString replaced = mainForm->replacedSince(selectedIn_); !replaced.isEmpty()) {
+        platform::showError(replaced);
+        return;
+    }
     timeGrid->beginupdate();
     timeGrid->setsize(1, sel.M);
     timeGrid->endupdate();

@@ -2,9 +2,11 @@
 // Timeseries > "Date/time conversion": a column of dates, of clock times,
 // or both side by side, turned into one column of elapsed times in the
 // window's grid, for the user to copy into the table. The table is only
-// read; Convert reads the cells again at the positions the window opened on.
+// read; Convert reads the cells again at the positions the window opened on,
+// and converts nothing once another table has replaced that one.
 
 #include "analysis/testframe.h"
+#include "numlib/records.h"
 #include "timeseries/timetrans.h"
 
 class QListWidget;
@@ -33,4 +35,5 @@ private:
     QStringList column(int c) const;
 
     Timeselection sel;
+    TableStamp selectedIn_; // the table the selection was read from
 };

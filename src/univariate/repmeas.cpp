@@ -79,50 +79,28 @@ QString friedmanmarkup(const FriedmanTest &f, int k)
 
 using namespace repmeas;
 
-double greenhousegeisser(const TarrayDD &x, int N, int k)
+double greenhousegeisser(const RowsColumnsPartition &t)
 {
-    TarrayD mean(size_t(k + 1), 0);
-    for (int j = 1; j <= k; ++j) {
-        for (int r = 1; r <= N; ++r)
-            mean[j] += x[r][j];
-        mean[j] /= N;
-    }
-    // The deviations divided (exactly) by a power of two at their largest:
-    // epsilon has no unit, and the squares of the covariances would
-    // overflow in a unit of 1e150 and vanish in one of 1e-150.
-    TarrayDD dev(N + 1, k + 1, 0);
-    for (int r = 1; r <= N; ++r)
-        for (int j = 1; j <= k; ++j)
-            dev[r][j] = x[r][j] - mean[j];
-    const double unit = powerscale(dev, N, k);
-    TarrayDD S(k + 1, k + 1, 0);
+    // The covariance matrix of the levels, double-centred, is that of the
+    // residuals (over N - 1, which cancels): 0 exactly when the error is.
+    if (t.sserror == 0)
+        return NaN;
+    const int N = t.rows, k = t.cols;
+    // Divided (exactly) by a power of two at their largest: epsilon has no
+    // unit, and the squares of the covariances would overflow in a unit of
+    // 1e150 and vanish in one of 1e-150.
+    const double unit = powerscale(t.residuals, N, k);
+    double trace = 0, squares = 0;
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j <= k; ++j) {
+            double d = 0;
             for (int r = 1; r <= N; ++r)
-                S[i][j] += (dev[r][i] / unit) * (dev[r][j] / unit);
-            S[i][j] /= N - 1;
-        }
-    double sbar = 0;
-    TarrayD c(size_t(k + 1), 0);
-    for (int i = 1; i <= k; ++i)
-        for (int j = 1; j <= k; ++j) {
-            sbar += S[i][j];
-            c[j] += S[i][j];
-        }
-    sbar /= double(k) * k;
-    for (int j = 1; j <= k; ++j)
-        c[j] /= k;
-    double trace = 0, squares = 0, scale = 0;
-    for (int i = 1; i <= k; ++i)
-        for (int j = 1; j <= k; ++j) {
-            const double d = S[i][j] - c[i] - c[j] + sbar;
+                d += (t.residuals[r][i] / unit) * (t.residuals[r][j] / unit);
             squares += d * d;
-            scale += S[i][j] * S[i][j];
             if (i == j)
                 trace += d;
         }
-    // A double-centred matrix of rounding residues only is 0.
-    return squares > 1e-20 * scale ? trace * trace / ((k - 1) * squares) : NaN;
+    return trace * trace / ((k - 1) * squares);
 }
 
 double huynhfeldt(double gg, int N, int k)
@@ -194,8 +172,8 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
 RepmeasAnova repmeasanova(const TarrayDD &x, int N, int k, int permrounds)
 {
     RepmeasAnova a;
-    // The sums of squares from the values as recorded: sums about a mean
-    // beside 1e14 would hold its rounding.
+    // The columns as recorded (the partition reads the table alike): sums
+    // about a mean beside 1e14 would hold its rounding.
     const TarrayDD recorded = recordedtable(x, N, k);
     const std::vector<TarrayD> columns = columnsof(recorded, N, k);
     for (const TarrayD &column : columns)
@@ -203,7 +181,7 @@ RepmeasAnova repmeasanova(const TarrayDD &x, int N, int k, int permrounds)
             a.error = QStringLiteral("Column contains all equal values (no variance)");
             return a;
         }
-    a.part = rowscolumnspartition(recorded, N, k);
+    a.part = rowscolumnspartition(x, N, k);
     const RowsColumnsPartition &t = a.part;
     const bool noerror = t.sserror == 0;
     a.F = noerror ? NaN : t.mscols() / t.mserror();
@@ -211,7 +189,7 @@ RepmeasAnova repmeasanova(const TarrayDD &x, int N, int k, int permrounds)
     a.permp = noerror ? NaN : repmeaspermp(x, N, k, permrounds);
     a.levenemeanp = levenep(columns, false);
     a.levenemedianp = levenep(columns, true);
-    a.gg = greenhousegeisser(recorded, N, k);
+    a.gg = greenhousegeisser(t);
     a.ggdf1 = a.gg * (k - 1);
     a.ggdf2 = a.gg * (k - 1) * (N - 1);
     a.ggp = fupper(a.F, a.ggdf1, a.ggdf2);
@@ -276,9 +254,9 @@ double wilcoxonsignedrank(const TarrayD &d, const TarrayD &rounding, int n, doub
     W = s.W;
     if (n >= 20)
         return erfcc(std::fabs(s.z) / std::sqrt(2.0));
-    // The patterns reaching W, the observed one among them.
-    const double patterns = std::ldexp(1.0, n);
-    return (wilcoxonexactp(s.ranks, W) * patterns + 1) / (patterns + 1);
+    // The share of the sign patterns reaching W, the observed one among
+    // them: an enumeration counts every pattern once.
+    return wilcoxonexactp(s.ranks, W);
 }
 
 PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k)

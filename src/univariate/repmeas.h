@@ -32,9 +32,9 @@ RepmeasAnova repmeasanova(const TarrayDD &x, int N, int k, int permrounds = 9999
 // so a round counts when its treatment sum of squares reaches the observed.
 double repmeaspermp(const TarrayDD &x, int N, int k, int rounds);
 
-// The Greenhouse-Geisser epsilon; NaN when the double-centred covariance
-// matrix is 0.
-double greenhousegeisser(const TarrayDD &x, int N, int k);
+// The Greenhouse-Geisser epsilon from the double-centred covariance matrix
+// of the levels, that of the partition's residuals; NaN when the error is 0.
+double greenhousegeisser(const RowsColumnsPartition &t);
 // The Huynh-Feldt epsilon from it, at most 1; NaN when its denominator is
 // not above 0.
 double huynhfeldt(double gg, int N, int k);
@@ -52,8 +52,8 @@ bool friedmanhasexact(int k, int N);
 double friedmanexactp(int k, int N, double chi2);
 
 // The Wilcoxon signed-rank test of d[1..n] (no zero): W, the larger of the
-// two signed rank sums, and its two-sided p, exact for n below 20
-// ((count + 1) / (2^n + 1) over the sign patterns reaching W), otherwise
+// two signed rank sums, and its two-sided p, exact for n below 20 (the
+// share of the 2^n sign patterns reaching W, wilcoxonexactp), otherwise
 // by the normal approximation without continuity correction. d holds
 // differences as recorded (recordeddifferences), whose sizes equal within
 // the rounding[1..n] they carry tie.

@@ -6,13 +6,20 @@
 
 #include "numlib/arrays.h"
 
+#include <vector>
+
 struct RowsColumnsPartition {
     int rows = 0, cols = 0;
+    // Means of the values as recorded (numlib/rounding.h: the values less one
+    // centre for the whole table), whose differences are those of the data.
     double grandmean = 0;
-    TarrayD colmeans, colvariances; // [1..cols]
-    TarrayD rowmeans;               // [1..rows]
+    TarrayD colmeans; // [1..cols]
+    TarrayD rowmeans; // [1..rows]
+    // The error's residuals, each value less its row's and its column's
+    // means plus the grand mean, [1..rows][1..cols]; all 0 when the error is.
+    TarrayDD residuals;
     // within: the sum of squares inside the columns (rows + error).
-    // error: 0 when only rounding is left of it.
+    // error: 0 when it is none but the rounding the values carry.
     double sscols = 0, sswithin = 0, ssrows = 0, sserror = 0;
     int dfcols = 0, dfwithin = 0, dfrows = 0, dferror = 0;
     double mscols() const { return sscols / dfcols; }
@@ -22,8 +29,22 @@ struct RowsColumnsPartition {
     double sstotal() const { return sscols + sswithin; }
 };
 
-// x[1..rows][1..cols], no missing values.
+// x[1..rows][1..cols], no missing values. The columns' and the error's sums
+// of squares come from the deviations about the rows' and columns' means,
+// so that rows far apart (subjects from 0 to 8000 m measured to the mm)
+// leave them their digits.
 RowsColumnsPartition rowscolumnspartition(const TarrayDD &x, int rows, int cols);
+
+// Whether the residuals of an error term are none but rounding: their sum
+// of squares no more than that of bounds, the most by which the rounding
+// the values carry and the arithmetic's move each residual (in a unit of
+// its own, so that residuals near 1e-160 or 1e160 neither vanish nor
+// overflow when squared).
+bool residualswithinrounding(const std::vector<double> &residuals, const std::vector<double> &bounds);
+// The arithmetic's part of such a bound: a residual formed from values of
+// size up to largest, less means they share (one rounding at that size),
+// then from sums of a few thousand deviations of size up to deviation.
+double residualarithmetic(double largest, double deviation);
 
 // The upper tail of F with df1 and df2 degrees of freedom; NaN when any of
 // them is NaN.

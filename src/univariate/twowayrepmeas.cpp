@@ -1,10 +1,14 @@
 #include "univariate/twowayrepmeas.h"
 
+#include "numlib/descriptive.h"
+#include "numlib/rounding.h"
 #include "univariate/rowscolumns.h"
 #include "univariate/testmarkup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using testmarkup::ind;
@@ -36,15 +40,51 @@ QString repmeasdesignerror(const TwowayRepmeasData &d)
     return {};
 }
 
-// A bracket term: the sum of squared sums over the divisor.
-double bracket(const TarrayDD &sums, double divisor)
-{
-    double total = 0;
-    for (int i = 1; i < sums.rows(); ++i)
-        for (int j = 1; j < sums.cols(); ++j)
-            total += sums[i][j] * sums[i][j];
-    return total / divisor;
-}
+// Sums over the rows of a design into a table [1..first][1..second]; the
+// table's means are the sums over count.
+struct DesignSums {
+    TarrayDD sum;
+    double count;
+    DesignSums(int first, int second, double count) : sum(first + 1, second + 1, 0.0), count(count) {}
+    double mean(int i, int j) const { return sum[i][j] / count; }
+};
+
+// The sums of one quantity (the values' deviations about their subjects'
+// means, or their roundings) over the cells, levels and subjects of a design.
+struct DesignTables {
+    DesignSums AB, AS, BS, A, B, S, G;
+    DesignTables(const TwowayRepmeasData &d, const TarrayD &y)
+        : AB(d.na, d.nb, d.ns), AS(d.na, d.ns, d.nb), BS(d.nb, d.ns, d.na), A(d.na, 1, double(d.nb) * d.ns),
+          B(d.nb, 1, double(d.na) * d.ns), S(d.ns, 1, double(d.na) * d.nb), G(1, 1, double(d.na) * d.nb * d.ns)
+    {
+        for (size_t t = 1; t < y.size(); ++t) {
+            const int a = d.a[t], b = d.b[t], s = d.s[t];
+            AB.sum[a][b] += y[t];
+            AS.sum[a][s] += y[t];
+            BS.sum[b][s] += y[t];
+            A.sum[a][1] += y[t];
+            B.sum[b][1] += y[t];
+            S.sum[s][1] += y[t];
+            G.sum[1][1] += y[t];
+        }
+    }
+    // The terms of each error's residual: the residual is the first less
+    // the second; the rounding of values moves it by at most their sum
+    // over the tables of roundings.
+    std::pair<double, double> AxS(int a, int s) const
+    {
+        return {AS.mean(a, s) + G.mean(1, 1), A.mean(a, 1) + S.mean(s, 1)};
+    }
+    std::pair<double, double> BxS(int b, int s) const
+    {
+        return {BS.mean(b, s) + G.mean(1, 1), B.mean(b, 1) + S.mean(s, 1)};
+    }
+    std::pair<double, double> AxBxS(int a, int b, int s, double y) const
+    {
+        return {y + A.mean(a, 1) + B.mean(b, 1) + S.mean(s, 1),
+                AB.mean(a, b) + AS.mean(a, s) + BS.mean(b, s) + G.mean(1, 1)};
+    }
+};
 
 QString repmeasline(const char *label, double ss, int df, double ms)
 {
@@ -63,48 +103,67 @@ TwowayRepmeas twowayrepmeas(const TwowayRepmeasData &d)
     if (!t.error.isEmpty())
         return t;
     const int a = d.na, b = d.nb, n = d.ns, M = int(d.x.size()) - 1;
-    // Values about the grand mean keep the bracket terms small.
-    double grand = 0;
+    // The values as recorded, each less its subject's mean: the subjects'
+    // own levels, however far apart, leave the effects and the error terms
+    // their digits.
+    const Readings read = readings(d.x);
+    const TarrayD &v = read.value;
+    std::vector<TarrayD> subject(size_t(n + 1), TarrayD(1, 0.0));
     for (int r = 1; r <= M; ++r)
-        grand += d.x[r];
-    grand /= M;
-    TarrayDD AB(a + 1, b + 1, 0), AS(a + 1, n + 1, 0), BS(b + 1, n + 1, 0), A(a + 1, 2, 0), B(b + 1, 2, 0),
-        S(n + 1, 2, 0);
-    double Y = 0;
+        subject[size_t(d.s[r])].push_back(v[r]);
+    TarrayD subjectmean(size_t(n + 1), 0.0), y(size_t(M + 1), 0.0);
+    for (int s = 1; s <= n; ++s)
+        subjectmean[s] = meanvec(subject[size_t(s)]);
+    double largest = 0, largestdeviation = 0;
     for (int r = 1; r <= M; ++r) {
-        const double v = d.x[r] - grand;
-        AB[d.a[r]][d.b[r]] += v;
-        AS[d.a[r]][d.s[r]] += v;
-        BS[d.b[r]][d.s[r]] += v;
-        A[d.a[r]][1] += v;
-        B[d.b[r]][1] += v;
-        S[d.s[r]][1] += v;
-        Y += v * v;
+        y[r] = v[r] - subjectmean[d.s[r]];
+        largest = std::max(largest, std::fabs(v[r]));
+        largestdeviation = std::max(largestdeviation, std::fabs(y[r]));
     }
-    t.meang = TarrayDD(a + 1, b + 1, 0);
-    for (int i = 1; i <= a; ++i)
+    const DesignTables m(d, y), rounding(d, read.rounding);
+    const double arithmetic = residualarithmetic(largest, largestdeviation);
+    const auto square = [](double z) { return z * z; };
+    // Each error term's residuals, and the most by which the rounding the
+    // values carry and the arithmetic's move each.
+    std::vector<double> residuals[3], bounds[3];
+    const auto add = [&](int term, std::pair<double, double> e, std::pair<double, double> carried) {
+        residuals[term].push_back(e.first - e.second);
+        bounds[term].push_back(carried.first + carried.second + arithmetic);
+    };
+    for (int i = 1; i <= a; ++i) {
+        t.ss[0] += b * n * square(m.A.mean(i, 1) - m.G.mean(1, 1));
         for (int j = 1; j <= b; ++j)
-            t.meang[i][j] = grand + AB[i][j] / n;
-    // The grand sum is 0 about the grand mean: the correction term vanishes.
-    const double bA = bracket(A, b * n), bB = bracket(B, a * n), bAB = bracket(AB, n), bS = bracket(S, a * b),
-                 bAS = bracket(AS, b), bBS = bracket(BS, a);
-    t.ss[0] = bA;
-    t.ss[1] = bB;
-    t.ss[2] = bAB - bA - bB;
-    t.ss[3] = bAS - bA - bS;
-    t.ss[4] = bBS - bB - bS;
-    t.ss[5] = Y - bAB - bAS - bBS + bA + bB + bS;
-    t.ss[6] = bS;
-    // An error term that is exactly 0 leaves a rounding residue.
-    for (int e = 3; e < 6; ++e)
-        if (t.ss[e] <= 1e-12 * Y)
-            t.ss[e] = 0;
+            t.ss[2] += n * square(m.AB.mean(i, j) - m.A.mean(i, 1) - m.B.mean(j, 1) + m.G.mean(1, 1));
+        for (int s = 1; s <= n; ++s)
+            add(0, m.AxS(i, s), rounding.AxS(i, s));
+    }
+    for (int j = 1; j <= b; ++j) {
+        t.ss[1] += a * n * square(m.B.mean(j, 1) - m.G.mean(1, 1));
+        for (int s = 1; s <= n; ++s)
+            add(1, m.BxS(j, s), rounding.BxS(j, s));
+    }
+    for (int r = 1; r <= M; ++r)
+        add(2, m.AxBxS(d.a[r], d.b[r], d.s[r], y[r]), rounding.AxBxS(d.a[r], d.b[r], d.s[r], read.rounding[r]));
+    // Error terms that are none but rounding are 0.
+    const double weight[3] = {double(b), double(a), 1};
+    for (int e = 0; e < 3; ++e)
+        if (!residualswithinrounding(residuals[e], bounds[e]))
+            for (double z : residuals[e])
+                t.ss[e + 3] += weight[e] * z * z;
+    const double grand = meanvec(subjectmean);
+    for (int s = 1; s <= n; ++s)
+        t.ss[6] += a * b * square(subjectmean[s] - grand);
+    for (int r = 1; r <= M; ++r)
+        t.ssT += square(v[r] - grand);
+    // The cell means of the graph, in the values' own origin.
+    t.meang = TarrayDD(a + 1, b + 1, 0);
+    for (int r = 1; r <= M; ++r)
+        t.meang[d.a[r]][d.b[r]] += d.x[r] / n;
     const int df[7] = {a - 1, b - 1, (a - 1) * (b - 1), (a - 1) * (n - 1), (b - 1) * (n - 1),
                        (a - 1) * (b - 1) * (n - 1), n - 1};
     std::copy(df, df + 7, t.df);
     for (int e = 0; e < 6; ++e)
         t.ms[e] = t.ss[e] / t.df[e];
-    t.ssT = Y;
     t.dfT = M - 1;
     for (int e = 0; e < 3; ++e) {
         const double den = t.ms[e + 3];

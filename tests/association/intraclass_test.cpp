@@ -3,6 +3,7 @@
 // Satterthwaite df the limits by hand from the mean squares of
 // anova(lm(y ~ case + rater)) with qf.
 #include "../numlib/numlibtesthelpers.h"
+#include "../univariate/repmeasdesigns.h"
 #include "association/intraclass.h"
 #include "numlib/arrays.h"
 
@@ -65,6 +66,25 @@ TEST(Intraclass, FractionalFQuantiles)
     EXPECT_NEAR(iccfquantile(0.5, 0.3, 0.025) / 1.72434668330e+09, 1, 1e-6);
     for (double df : {0.0, -1.0, std::nan(""), HUGE_VAL})
         EXPECT_TRUE(std::isnan(iccfquantile(3, df, 0.025))) << df;
+}
+
+// Cases from 1 to 1e6 times the noise apart (sites from 0 to 8000 m, three
+// instruments to the millimetre; repmeasdesigns.py): the raters' and the
+// cases' F are those of statsmodels' AnovaRM and anova_lm. A relative band
+// of the cases' spread refused them ("Zero error sum-of-squares").
+TEST(Intraclass, CasesFarApartKeepTheirResidual)
+{
+    for (const repmeasdesigns::OneWay &c : repmeasdesigns::oneway) {
+        SCOPED_TRACE(c.kind);
+        const Intraclass t = intraclass(repmeasdesigns::table(c), c.N, c.k);
+        if (std::isnan(c.F)) {
+            EXPECT_EQ(t.error, "Zero error sum-of-squares, can not continue");
+            continue;
+        }
+        ASSERT_TRUE(t.ok) << t.error.toStdString();
+        EXPECT_NEAR(t.Fraters, c.F, 1e-8 * c.F);
+        EXPECT_NEAR(t.Fcases, c.Frows, 1e-8 * c.Frows);
+    }
 }
 
 TEST(Intraclass, Refusals)

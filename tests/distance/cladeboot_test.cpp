@@ -1,7 +1,8 @@
 // The clade bootstrap of both trees: counts of one replicate, identical rows
 // and a single column, the largest row number, a failing replicate that ends
 // the bootstrap with one message, replicates that repeat from the seed, and
-// the matrices a window keeps from one run to the next.
+// the matrices a window keeps from one run to the next; Ward's run on
+// USArrests beside R.
 #include "distance/cladeboot.h"
 #include "distance/clusterrun.h"
 #include "distance/njrun.h"
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace cladeboot_test {
 
@@ -91,6 +95,53 @@ TEST(CladeBootstrap, RepeatsFromTheSeed)
     setrandomseed(-2);
     const std::vector<int> b = percentages(*clustercompute(request(rows, Clustermethod::pairedgroup, 40), noprogress, never).root, 40);
     EXPECT_EQ(a, b);
+}
+
+// Ward's run, which the bootstrap's replicates share, on R's USArrests
+// (data/usarrests.txt, write.table of R 4.2.2's): its two top clusters are
+// R's cutree(hclust(dist(USArrests), "ward.D2"), 2); its cophenetic
+// correlation is R's cor(cophenetic(h), dist(USArrests)) with each height
+// of h replaced by the program's level, the square root of the joined
+// cluster's own sum of squares about its mean (0.761455708009316; with R's
+// own heights it is 0.760961253225603), and the root lies at minus the
+// root of the total sum of squares (R: -596.496288001862). Two columns
+// 0, 0.1, 0.3, 0.75 and twice those give every replicate the tree of the
+// data, ((1, 2), 3), 4 (R: hclust(dist(v), "ward.D2")), so that each node
+// of it is in all 20.
+TEST(CladeBootstrap, WardRunOfUSArrestsBesideR)
+{
+    std::vector<std::vector<double>> arrests(50, std::vector<double>(4));
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/usarrests.txt");
+    for (auto &row : arrests) {
+        std::string state;
+        in >> state >> row[0] >> row[1] >> row[2] >> row[3];
+    }
+    ASSERT_TRUE(in.good());
+    const Clusterresult c = clustercompute(request(arrests, Clustermethod::ward, 0), noprogress, never);
+    ASSERT_FALSE(c.failed);
+    std::set<int> left, right;
+    for (const Clusternode *leaf : leavesinorder(*c.root->left))
+        left.insert(leaf->indx);
+    for (const Clusternode *leaf : leavesinorder(*c.root->right))
+        right.insert(leaf->indx);
+    const std::set<int> first{1, 2, 3, 5, 8, 9, 13, 18, 20, 22, 24, 28, 31, 32, 33, 40};
+    EXPECT_TRUE(left == first || right == first);
+    EXPECT_EQ(left.size() + right.size(), 50u);
+    EXPECT_NEAR(c.cophenetic, 0.761455708009316, 1e-12);
+    EXPECT_NEAR(c.root->level, -596.496288001862, 1e-9);
+
+    setrandomseed(-2);
+    const Clusterresult boot =
+        clustercompute(request({{0, 0}, {0.1, 0.2}, {0.3, 0.6}, {0.75, 1.5}}, Clustermethod::ward, 20), noprogress, never);
+    ASSERT_FALSE(boot.failed);
+    const Clusternode &root = *boot.root;
+    const Clusternode &three = root.left->isleaf() ? *root.right : *root.left;
+    const Clusternode *leaf4 = root.left->isleaf() ? root.left.get() : root.right.get();
+    ASSERT_FALSE(three.isleaf());
+    EXPECT_EQ(leaf4->indx, 4);
+    EXPECT_EQ(three.nodesabove, 3);
+    EXPECT_EQ(three.numrep, 20);
+    EXPECT_EQ(root.numrep, 20);
 }
 
 // A run in matrices kept from an earlier run (another index, so other

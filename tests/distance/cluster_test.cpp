@@ -1,13 +1,15 @@
 // The clustering engine: trees and cophenetic correlations against R's hclust
-// and cophenetic, Ward's passes and levels, the constraints and the
-// stratigraphic post-pass, and the linkage matrix against a direct
-// computation from leaf lists on tie-heavy presence-absence data.
+// and cophenetic and, on random tables in either row order, scipy's linkage;
+// Ward's joins and levels, the constraints and the stratigraphic post-pass,
+// and the linkage matrix against a direct computation from leaf lists on
+// tie-heavy presence-absence data.
 #include "distance/cluster.h"
 
 #include "numlib/distances.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -172,8 +174,8 @@ TEST(Cluster, TreesDoNotDependOnTheUnit)
 
 // Topology of hclust(dist(x), "ward.D2"); levels are minus the square root of
 // the merged cluster's sum of squares (numpy). In the five-row data row 2's
-// nearest is row 1, which stays open in the first pass: a scan that skipped
-// candidate 1 would join rows 2 and 3, which are not mutually nearest.
+// nearest is row 1: a scan that skipped candidate 1 would join rows 2 and 3,
+// which are not mutually nearest.
 TEST(Cluster, WardJoinsMutualPairsAtRootSumOfSquares)
 {
     const Rows line{{0}, {1.0}, {2.1}, {-0.9}, {-1.6}};
@@ -193,6 +195,122 @@ TEST(Cluster, WardJoinsMutualPairsAtRootSumOfSquares)
                  {{{2, 5}, 0}, {{4, 8}, 0}, {{1, 7}, 0}, {{4, 6, 8}, 0}, {{3, 9}, 0}, {{1, 2, 5, 7}, 0},
                   {{1, 2, 3, 5, 7, 9}, 0}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 0}},
                  0);
+}
+
+// The four rows of one column 0, 0.1, 0.3, 0.75 (x, y, p, q), in order and
+// reversed: R's hclust(dist(v), "ward.D2") joins x and y (increase 0.005),
+// then p with {x, y} (2/3 x 0.25^2 = 0.0417, below p and q's 0.10125),
+// then q. Levels by hand: -sqrt(0.005), -sqrt(0.14 / 3), -sqrt(0.331875).
+// A pass that sought p's partner among the clusters not yet joined in it
+// took q, p's second nearest, and gave ((x, y), (p, q)).
+TEST(Cluster, WardJoinsOnlyMutuallyNearestClustersInEitherRowOrder)
+{
+    const Rows v{{0}, {0.1}, {0.3}, {0.75}};
+    const Rows reversed(v.rbegin(), v.rend());
+    const Clustertree forward = wardcluster(matrixof(v), 4, 1, leaves(4));
+    const Clustertree backward = wardcluster(matrixof(reversed), 4, 1, leaves(4));
+    ASSERT_TRUE(forward && backward);
+    expectclades(cladesof(*forward),
+                 {{{1, 2}, -std::sqrt(0.005)}, {{1, 2, 3}, -std::sqrt(0.14 / 3)}, {{1, 2, 3, 4}, -std::sqrt(0.331875)}},
+                 1e-12);
+    expectclades(cladesof(*backward),
+                 {{{4, 3}, -std::sqrt(0.005)}, {{4, 3, 2}, -std::sqrt(0.14 / 3)}, {{1, 2, 3, 4}, -std::sqrt(0.331875)}},
+                 1e-12);
+}
+
+namespace {
+
+// A table of clusterpeers.txt with scipy's trees by method (ward, average,
+// single): clades with their levels, and the cophenetic correlation.
+struct Peertable {
+    std::string name;
+    int n = 0, m = 0;
+    Rows rows;
+    std::map<std::string, std::pair<Clades, double>> trees;
+};
+
+std::vector<Peertable> peertables()
+{
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/clusterpeers.txt");
+    std::vector<Peertable> tables;
+    std::string word;
+    while (in >> word && word == "table") {
+        Peertable t;
+        in >> t.name >> t.n >> t.m;
+        t.rows.assign(size_t(t.n), std::vector<double>(size_t(t.m)));
+        for (auto &r : t.rows)
+            for (double &x : r)
+                in >> x;
+        for (int k = 0; k < 3; ++k) {
+            std::string method;
+            double r = 0;
+            in >> word >> method >> r;
+            std::vector<std::set<int>> joined; // by join, from 1 (R's merge)
+            Clades clades;
+            for (int j = 1; j < t.n; ++j) {
+                double level = 0;
+                std::set<int> rows;
+                int a = 0, b = 0;
+                in >> level >> a >> b;
+                for (const int c : {a, b}) {
+                    if (c < 0)
+                        rows.insert(-c);
+                    else if (c >= 1 && c <= int(joined.size()))
+                        rows.insert(joined[size_t(c - 1)].begin(), joined[size_t(c - 1)].end());
+                }
+                joined.push_back(rows);
+                clades[rows] = level;
+            }
+            t.trees[method] = {clades, r};
+        }
+        tables.push_back(std::move(t));
+    }
+    EXPECT_TRUE(in.eof()) << "clusterpeers.txt read to " << tables.size() << " tables";
+    return tables;
+}
+
+} // namespace
+
+// Trees on random tables of 3 to 30 rows by 1 to 4 columns (and the issue's
+// four rows, and R's USArrests) against scipy 1.10's linkage on Euclidean
+// distances, written by clusterpeers.py: every clade and its level, the
+// cophenetic correlation, and the same with the rows in reverse order. Ward's
+// levels are minus the square root of the joined cluster's own sum of
+// squares (numpy), not scipy's height, the square root of twice the
+// increase; its cophenetic correlation is that of those levels. The tables
+// have no cluster whose nearest and second nearest are within 1e-6 of each
+// other, so that the tree is the same for any order of the rows.
+TEST(Cluster, TreesMatchScipyOnRandomTables)
+{
+    const std::vector<Peertable> tables = peertables();
+    ASSERT_EQ(tables.size(), 252u);
+    const std::pair<const char *, Clustermethod> methods[] = {
+        {"ward", Clustermethod::ward}, {"average", Clustermethod::pairedgroup}, {"single", Clustermethod::singlelinkage}};
+    for (const Peertable &t : tables)
+        for (const bool reverse : {false, true}) {
+            Rows rows = t.rows;
+            if (reverse)
+                std::reverse(rows.begin(), rows.end());
+            const TarrayDD sim = similarity(rows, simindex::euclidean);
+            for (const auto &[name, method] : methods) {
+                SCOPED_TRACE(testing::Message() << t.name << " " << name << (reverse ? " reversed" : ""));
+                const Clustertree root = method == Clustermethod::ward
+                                             ? wardcluster(matrixof(rows), t.n, t.m, leaves(t.n))
+                                             : linkagecluster(method, sim, leaves(t.n), Clusterconstraint::none);
+                ASSERT_TRUE(root);
+                const auto &[peer, cophenetic] = t.trees.at(name);
+                Clades expected;
+                for (const auto &[clade, level] : peer) {
+                    std::set<int> at;
+                    for (const int i : clade)
+                        at.insert(reverse ? t.n + 1 - i : i);
+                    expected[at] = level;
+                }
+                // The peer's figures are written to 12 significant digits.
+                expectclades(cladesof(*root), expected, 1e-11 * std::abs(root->level));
+                EXPECT_NEAR(copheneticcorrelation(*root, sim, t.n), cophenetic, 1e-11);
+            }
+        }
 }
 
 // R 4.2.2's iris (write.table of its four measures and species), whose

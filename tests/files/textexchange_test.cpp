@@ -2,10 +2,16 @@
 
 #include "testsupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QStringDecoder>
+
+#include <ostream>
+#include <set>
 
 namespace textexchange_test {
 
@@ -33,6 +39,59 @@ Fields firstFields(Fields fields, size_t n)
 {
     fields.resize(n);
     return fields;
+}
+
+// What a text opened as: its data rows and columns (as the file gave them),
+// the rows its values reach (what Select all and the analyses read), the
+// names row from the row-name column on, the row names and the data cells.
+struct OpenedTable {
+    int rows = 0, columns = 0, used = 0;
+    Fields names, rownames;
+    std::vector<Fields> cells;
+    bool operator==(const OpenedTable &) const = default;
+};
+
+void PrintTo(const OpenedTable &t, std::ostream *out)
+{
+    const auto line = [out](const Fields &fields) {
+        for (const std::string &f : fields)
+            *out << "[" << f << "]";
+        *out << "\n";
+    };
+    *out << "\n" << t.rows << " rows, " << t.columns << " columns, values down to row " << t.used << "\n";
+    line(t.names);
+    for (size_t r = 0; r < t.cells.size(); ++r) {
+        *out << (r < t.rownames.size() ? t.rownames[r] : std::string()) << ": ";
+        line(t.cells[r]);
+    }
+}
+
+OpenedTable opened(const TmainData &d)
+{
+    OpenedTable t;
+    const GridModel &g = d.MainGrid;
+    t.rows = g.rowCount() - TmainData::FirstDataRow;
+    t.columns = g.cells().givenCols() - TmainData::FirstDataCol;
+    int maxrow = 0, maxcol = 0;
+    d.boundgrid(maxrow, maxcol);
+    t.used = maxrow > 0 ? maxrow - 2 : 0;
+    for (int c = 3; c < TmainData::FirstDataCol + t.columns; ++c)
+        t.names.push_back(cell(d, c, 2));
+    for (int r = TmainData::FirstDataRow; r < g.rowCount(); ++r) {
+        t.rownames.push_back(cell(d, 3, r));
+        Fields &row = t.cells.emplace_back();
+        for (int c = TmainData::FirstDataCol; c < TmainData::FirstDataCol + t.columns; ++c)
+            row.push_back(cell(d, c, r));
+    }
+    return t;
+}
+
+Fields strings(const QJsonValue &array)
+{
+    Fields out;
+    for (const QJsonValue &v : array.toArray())
+        out.push_back(v.toString().toStdString());
+    return out;
 }
 
 } // namespace
@@ -134,6 +193,58 @@ TEST(TextImport, AnEmptyLastFieldIsAMissingValue)
     }
 }
 
+// Random CSV and Tab files opened through File > Open and the import
+// dialog, with the layout each was written in chosen, against the tables
+// that Python's csv module reads from them (textpeer.py, seeded, applies on
+// top of csv's fields the layout rules it names): names or none, row names
+// or none, R's names line one field shorter, empty fields in every place
+// (first and last fields, whole rows and columns, the last lines), NA,
+// quoted separators, quotes and line breaks, blank lines, CRLF, a separator
+// ending every line, no line break after the last line.
+TEST(TextImport, OpensAsPythonsCsvModuleReadsIt)
+{
+    const QJsonArray cases = QJsonDocument::fromJson(filetest::fixture("textpeer.json")).array();
+    ASSERT_EQ(cases.size(), 300);
+    filetest::Folder folder;
+    TfileData d;
+    for (const QJsonValue &value : cases) {
+        const QJsonObject c = value.toObject();
+        const bool tab = c["sep"].toString() == QLatin1String("tab");
+        const QByteArray text = c["text"].toString().toUtf8();
+        SCOPED_TRACE(text.toStdString());
+        testsupport::modal().clear();
+        d.openfile(folder.write(tab ? QStringLiteral("peer.txt") : QStringLiteral("peer.csv"), text));
+        TimportfileForm *dialog = filetest::importDialog();
+        ASSERT_NE(dialog, nullptr);
+        const auto choose = [dialog](const char *name) {
+            dialog->findChild<QRadioButton *>(QLatin1String(name))->setChecked(true);
+        };
+        choose(tab ? "tabRadio" : "commaRadio");
+        choose(c["firstcol"].toInt() == 3 ? "rownameRadio" : "norowRadio");
+        choose(c["firstrow"].toInt() == 2 ? "columnnameRadio" : "nocolumnRadio");
+        dialog->okButtonClick();
+        const bool refused = dialog->isVisible();
+        filetest::closeImportDialog();
+        const QStringList messages = testsupport::modal().messages();
+        if (c["refused"].toBool()) {
+            EXPECT_TRUE(refused);
+            EXPECT_TRUE(messages.size() == 1 && messages[0].startsWith("Nothing was imported")) << messages.join("\n").toStdString();
+            continue;
+        }
+        ASSERT_FALSE(refused) << messages.join("\n").toStdString();
+        EXPECT_EQ(messages.size(), c["namesonly"].toBool() ? 1 : 0) << messages.join("\n").toStdString();
+        OpenedTable expected;
+        expected.rows = c["rows"].toInt();
+        expected.columns = c["columns"].toInt();
+        expected.used = c["used"].toInt();
+        expected.names = strings(c["names"]);
+        expected.rownames = strings(c["rownames"]);
+        for (const QJsonValue &row : c["cells"].toArray())
+            expected.cells.push_back(strings(row));
+        EXPECT_EQ(opened(d), expected);
+    }
+}
+
 // Where the first field of a line and the first line land for each choice
 // of the two radio groups (seen at the fourth field of the second line,
 // which lands in a cell that fixgrid leaves alone).
@@ -189,6 +300,14 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         {",,\n1,2,3\n4,5,6\n", Sep::Comma, 4, 3},
         {"\t\t\n1\t2\t3\n4\t5\t6\n", Sep::Tab, 4, 3},
         {"\"\",\"\",\"\"\n1,2,3\n4,5,6\n", Sep::Comma, 4, 3},
+        // A separator ending every line below the names is no field: no row names.
+        {"a,b\n1,2,\n3,4,\n", Sep::Comma, 4, 2},
+        {"a,b,c\n1,2,\n3,4,\n", Sep::Comma, 4, 2},
+        {"x,y,\ns1,1,2,\ns2,3,4,\n", Sep::Comma, 3, 2}, // ... nor after the names: one name fewer
+        // R 4.2.2: write.csv(data.frame(x = c(1.5, 2, NA), y = c(2, NA, NA),
+        // row.names = c("s1", "s2", "s3")), na = "")
+        {"\"\",\"x\",\"y\"\n\"s1\",1.5,2\n\"s2\",2,\n\"s3\",,\n", Sep::Comma, 3, 2},
+        {"name\ta\tb\nx\t1\t2\ny\t3\t\nz\t\t\n", Sep::Tab, 3, 2},
         {"a\tb\tc\n", Sep::Tab, 4, 2},       // a line of names alone: no data to hold row names
         {"", Sep::Tab, 4, 3},
     };
@@ -432,6 +551,83 @@ TEST(TextImport, RaggedRecordsFilledAcrossBlocks)
             expected.push_back(std::to_string(k * 100 + f));
         ASSERT_EQ(rowFields(d, k + 2), expected) << "record " << k;
         ASSERT_EQ(cell(d, 1, k + 2) + cell(d, 2, k + 2), "BlackDot") << "record " << k;
+    }
+}
+
+// Rows that name themselves and hold no values where the import's blocks of
+// lines meet, and at the end of the text, in blocks of their own: those
+// above the last values stay empty, those below it read as rows of missing
+// values ("?") however the blocks fall; a blank line and a line of
+// separators alone among them stay empty rows, named by number.
+TEST(TextImport, RowsNamedAloneAcrossBlocks)
+{
+    constexpr int DataLines = 36000, Tail = 14000;
+    std::vector<QByteArray> lines{"name,a,b,c"};
+    for (int k = 1; k <= DataLines; ++k)
+        lines.push_back("r" + QByteArray::number(k) + "," + QByteArray::number(k % 97) + ".5," +
+                        QByteArray::number(k % 13 - 6) + ",w" + QByteArray::number(k % 7));
+    const auto nameAlone = [](int k, qsizetype length) {
+        const QByteArray name = "n" + QByteArray::number(k);
+        return name + QByteArray(std::max<qsizetype>(0, length - name.size() - 3), 'x') + ",,,";
+    };
+    for (int k = DataLines + 1; k <= DataLines + Tail; ++k)
+        lines.push_back(k == DataLines + 100 ? QByteArray() : k == DataLines + 200 ? QByteArray(",,,") : nameAlone(k, 12));
+    const auto joined = [&lines] {
+        QByteArray text;
+        for (const QByteArray &line : lines)
+            text += line + "\n";
+        text.chop(1); // no line break after the last line
+        return text;
+    };
+    QByteArray text = joined();
+    // The lines on both sides of each seam above the last values name their
+    // rows alone, at their lengths: the seams stay where they are.
+    const std::vector<size_t> starts = TfileData::importBlockStarts(text);
+    ASSERT_GE(starts.size(), 4u);
+    std::vector<int> seamLines; // the line each block begins with
+    for (size_t b = 1; b < starts.size(); ++b)
+        seamLines.push_back(static_cast<int>(std::count(text.begin(), text.begin() + qsizetype(starts[b]), '\n')));
+    ASSERT_GT(seamLines.back(), DataLines + 1) << "the last block holds no values";
+    std::set<int> emptyAbove;
+    for (const int line : seamLines)
+        for (const int k : {line - 1, line})
+            if (k <= DataLines) {
+                lines[size_t(k)] = nameAlone(k, lines[size_t(k)].size());
+                emptyAbove.insert(k);
+            }
+    ASSERT_GE(emptyAbove.size(), 4u);
+    lines[DataLines] = nameAlone(DataLines, lines[DataLines].size()); // the last line with values is one line higher
+    text = joined();
+    ASSERT_EQ(TfileData::importBlockStarts(text), starts);
+
+    for (const Sep sep : {Sep::Comma, Sep::Tab}) {
+        SCOPED_TRACE(sep == Sep::Tab ? "Tab" : "Comma");
+        if (sep == Sep::Tab)
+            text.replace(',', '\t');
+        TfileData d;
+        ASSERT_TRUE(d.importtext(text, 3, 2, sep, QStringLiteral("named.txt")));
+        ASSERT_EQ(d.MainGrid.rowCount(), DataLines + Tail + 3);
+        int maxrow = 0, maxcol = 0;
+        d.boundgrid(maxrow, maxcol);
+        EXPECT_EQ(maxrow, DataLines + Tail + 2) << "the last row, named alone, is part of the table";
+        EXPECT_EQ(maxcol, 6);
+        for (int k = 1; k <= DataLines + Tail; ++k) {
+            Fields expected;
+            if (k >= DataLines && k != DataLines + 100 && k != DataLines + 200)
+                expected = {nameAlone(k, k == DataLines ? lines[size_t(k)].size() : 12).chopped(3).toStdString(), "?",
+                            "?", "?"};
+            else if (k > DataLines)
+                expected = {std::to_string(k)};
+            else if (emptyAbove.count(k) > 0)
+                expected = {nameAlone(k, lines[size_t(k)].size()).chopped(3).toStdString()};
+            else
+                expected = {"r" + std::to_string(k), std::to_string(k % 97) + ".5", std::to_string(k % 13 - 6),
+                            "w" + std::to_string(k % 7)};
+            expected.resize(4);
+            ASSERT_EQ((Fields{cell(d, 3, k + 2), cell(d, 4, k + 2), cell(d, 5, k + 2), cell(d, 6, k + 2)}), expected)
+                << "line " << k;
+            ASSERT_TRUE(d.MainGrid.isEmpty(7, k + 2)) << "line " << k;
+        }
     }
 }
 

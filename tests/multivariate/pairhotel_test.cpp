@@ -49,17 +49,17 @@ TEST(PairedHotelling, AgreesWithR)
         EXPECT_EQ(r.df2, 5);
         EXPECT_NEAR(r.p, 0.00518887868118822, 1e-12);
         ASSERT_TRUE(r.exact);
-        EXPECT_DOUBLE_EQ(r.exactp, 7.0 / 257); // 6 of 256 patterns reach T^2
+        EXPECT_DOUBLE_EQ(r.exactp, 6.0 / 256); // 6 of 256 patterns reach T^2
         EXPECT_EQ(r.markup, QStringLiteral("<b><i>T</i><sup>2</sup>:</b><ind x=\"120\">68.284<br><b><i>F</i>:</b>"
                                            "<ind x=\"120\">16.258<br><b>df1:</b><ind x=\"120\">3<br><b>df2:</b>"
                                            "<ind x=\"120\">5<br><b><i>p</i> (same):</b><ind x=\"120\">0.0051889<br>"
-                                           "<b>Exact <i>p</i> (same):</b><ind x=\"120\">0.02724<br>"));
+                                           "<b>Exact <i>p</i> (same):</b><ind x=\"120\">0.02344<br>"));
     }
 }
 
 // 16 pairs enumerate 2^16 patterns, 17 pairs none. Differences that are
 // all of one sign and far from 0 leave only the observed pattern and its
-// mirror at the top: p = 3 / 65537 (numpy).
+// mirror at the top: p = 2 / 65536 (numpy).
 TEST(PairedHotelling, ExactTestUpTo16Pairs)
 {
     std::vector<std::vector<double>> a, b;
@@ -70,7 +70,7 @@ TEST(PairedHotelling, ExactTestUpTo16Pairs)
     const PairhotelResult sixteen =
         pairhotel(pairedtable({a.begin(), a.end() - 1}, {b.begin(), b.end() - 1}));
     ASSERT_TRUE(sixteen.exact);
-    EXPECT_DOUBLE_EQ(sixteen.exactp, 3.0 / 65537);
+    EXPECT_DOUBLE_EQ(sixteen.exactp, 2.0 / 65536);
     const PairhotelResult seventeen = pairhotel(pairedtable(a, b));
     EXPECT_FALSE(seventeen.exact);
     EXPECT_FALSE(seventeen.markup.contains(QStringLiteral("Exact")));
@@ -79,7 +79,7 @@ TEST(PairedHotelling, ExactTestUpTo16Pairs)
 // Pairs of tenths whose differences tie, as they are, beside 1e9 and in a
 // unit of 1e-9: the exact p is that of an enumeration of the 128 sign
 // patterns over exact fractions (Python itertools), 18 reaching T^2 =
-// 1320/137, 12 of them ties: (18 + 1) / 129. Beside 1e9 and 3e9 the differences
+// 1320/137, 12 of them ties: 18 / 128. Beside 1e9 and 3e9 the differences
 // carry the rounding of the readings (1e-7), which judged the ties apart.
 TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
 {
@@ -102,17 +102,17 @@ TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
         const double step = c.step == 0 ? 0.1 : c.step;
         EXPECT_NEAR(r.T2, 1320.0 / 137, 1e-4 + 4 * 1320.0 / 137 * std::ldexp(std::fabs(c.offset), -53) / step)
             << c.offset << " " << c.unit;
-        EXPECT_DOUBLE_EQ(r.exactp, 19.0 / 129) << c.offset << " " << c.unit;
+        EXPECT_DOUBLE_EQ(r.exactp, 18.0 / 128) << c.offset << " " << c.unit;
     }
 }
 
 // Eight pairs in two variables, whole numbers of 64ths (below), near 0 and
 // beside 1e13, where each value is held to 1/512: the differences are 64ths
 // of at most 2. The exact p of the 256 sign patterns (numpy): differences
-// whose means are 0 give T^2 0, which every pattern reaches, p 257/257;
+// whose means are 0 give T^2 0, which every pattern reaches, p 1;
 // with the first variable's differences 2, 1, 2, -1, 2, 1, 1, -2 T^2 is
-// 4.2 and 64 patterns reach it, p 65/257. Beside 1e13 the first set came
-// out 249/257.
+// 4.2 and 64 patterns reach it, p 64/256. Beside 1e13 the first set came
+// out 248/256.
 TEST(PairedHotelling, SixtyFourthsBeside1e13GiveTheExactP)
 {
     const std::vector<std::vector<double>> a = {{8, -8},   {-10, 2},  {-12, -17}, {20, 12},
@@ -121,7 +121,7 @@ TEST(PairedHotelling, SixtyFourthsBeside1e13GiveTheExactP)
         std::vector<std::vector<double>> b;
         double T2, exactp;
     } cases[] = {{{{10, -9}, {-12, 2}, {-11, -16}, {22, 10}, {-18, -7}, {-10, -5}, {-14, 19}, {-5, 7}}, 0, 1},
-                 {{{6, -9}, {-11, 2}, {-14, -16}, {21, 10}, {-18, -7}, {-12, -5}, {-14, 19}, {-2, 7}}, 4.2, 65.0 / 257}};
+                 {{{6, -9}, {-11, 2}, {-14, -16}, {21, 10}, {-18, -7}, {-12, -5}, {-14, 19}, {-2, 7}}, 4.2, 64.0 / 256}};
     for (const auto &c : cases)
         for (const double offset : {0.0, 1e13}) {
             const auto placed = [offset](std::vector<std::vector<double>> rows) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 namespace numtest {
 
@@ -15,6 +17,16 @@ inline TarrayD vec(std::initializer_list<double> values)
 {
     TarrayD v(1, 0.0);
     v.insert(v.end(), values);
+    return v;
+}
+
+// A vector of the doubles nearest the texts (values as a user types them),
+// from 1.
+inline TarrayD written(const std::vector<const char *> &texts)
+{
+    TarrayD v(1, 0.0);
+    for (const char *t : texts)
+        v.push_back(std::strtod(t, nullptr));
     return v;
 }
 

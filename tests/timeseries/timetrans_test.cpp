@@ -167,4 +167,46 @@ TEST(Timetrans, DialogReadsTheTableWithoutChangingIt)
     delete f;
 }
 
+// The places the window opened on belong to that table: after another
+// replaced it (File > New, a file opened: both start from initializeGrid),
+// Convert says so and converts nothing, also where the new table's cells
+// at those places would read.
+TEST(Timetrans, ConvertsNothingOnceTheTableIsReplaced)
+{
+    TmainData data;
+    putColumn(data, 1, 1, {"2014/8/14", "2014/8/15", "2014/8/17"});
+    saveAsLoaded(data);
+    selectCells(data, 1, 1, 1, 3);
+    QPointer<TtimetransForm> f = new TtimetransForm;
+    f->execute();
+    f->outListBox->setCurrentRow(1);
+    f->goButton->click();
+    ASSERT_EQ(f->timeGrid->rowCount(), 3);
+    EXPECT_EQ(f->timeGrid->cell(0, 2), "3");
+    const QStringList replaced{
+        "The table was replaced (a file opened or a new table) after the cells were read: nothing was written"};
+    for (const bool longer : {false, true}) {
+        testsupport::modal().clear();
+        data.initializeGrid();
+        if (longer)
+            putColumn(data, 1, 1, {"2000/1/1", "2000/1/2", "2000/1/3", "2000/1/4"});
+        else
+            putColumn(data, 1, 1, {"2000/1/1"}); // shorter: its places 2 and 3 are empty
+        f->goButton->click();
+        EXPECT_EQ(testsupport::modal().messages(), replaced) << longer;
+        ASSERT_EQ(f->timeGrid->rowCount(), 3) << longer;
+        EXPECT_EQ(f->timeGrid->cell(0, 2), "3") << "the results of the table selected stay";
+    }
+    // Opened again, the window reads the new table.
+    testsupport::modal().clear();
+    selectCells(data, 1, 1, 1, 4);
+    f->execute();
+    f->outListBox->setCurrentRow(1);
+    f->goButton->click();
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    ASSERT_EQ(f->timeGrid->rowCount(), 4);
+    EXPECT_EQ(f->timeGrid->cell(0, 3), "3");
+    delete f;
+}
+
 } // namespace timetrans_test

@@ -224,9 +224,10 @@ TEST_F(RepmeasDialog, FourTabs)
     EXPECT_TRUE(f.friedman_HTMLText->markup().contains("exact:</b><ind x=\"200\">0.00097746<br>"));
     EXPECT_EQ(f.TMSFMXGrid1->cell(3, 1), "0.0002927");
     EXPECT_EQ(f.TMSFMXGrid1->background(3, 1), tint);
-    // Wilcoxon: raw p, then W in both triangles, untinted, then raw again.
+    // Wilcoxon: raw p (2 of the 64 sign patterns, Python enumeration), then
+    // W in both triangles, untinted, then raw again.
     platform::ResultGrid &w = *f.TMSFMXGrid2;
-    EXPECT_EQ(w.cell(2, 1), "0.04615");
+    EXPECT_EQ(w.cell(2, 1), "0.03125");
     EXPECT_EQ(w.background(2, 1), tint);
     f.mannwhitCombo->setCurrentIndex(3);
     EXPECT_EQ(w.cell(4, 3), "14.5");

@@ -5,6 +5,7 @@
 #include "../numlib/numlibtesthelpers.h"
 #include "../numlib/rankdesigns.h"
 #include "../numlib/tiedtenths.h"
+#include "repmeasdesigns.h"
 #include "numlib/random.h"
 #include "univariate/repmeas.h"
 
@@ -138,6 +139,38 @@ TEST(RepeatedMeasures, NoErrorLeavesTheTestsOpen)
     EXPECT_EQ(flatdecimals.error, "Column contains all equal values (no variance)");
 }
 
+// Random tables whose subjects lie 1 to 1e6 times the noise apart, typed to
+// a few decimals, and sites from 0 to 8000 m measured to the millimetre by
+// three instruments (repmeasdesigns.py): F and p (statsmodels AnovaRM,
+// checked there against exact fractions), the epsilons over exact fractions
+// (Huynh-Feldt's capped at 1) and the corrected p (scipy). The data's
+// doubles hold the residuals of sites at 8000 m to about 1e-10 of the
+// noise; a relative band of the subjects' spread called such errors 0 (F
+// and the epsilons NA). Sites whose values are their heights plus an
+// instrument's offset as written have no error; one value a millimetre off
+// has one.
+TEST(RepeatedMeasures, SubjectsFarApartAgainstPeers)
+{
+    const auto expectclose = [](double actual, double expected, double share, const char *what) {
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(actual)) << what << " " << actual;
+        else
+            EXPECT_NEAR(actual, expected, share * std::fabs(expected)) << what;
+    };
+    for (const repmeasdesigns::OneWay &c : repmeasdesigns::oneway) {
+        SCOPED_TRACE(c.kind);
+        const RepmeasAnova a = repmeasanova(repmeasdesigns::table(c), c.N, c.k, 0);
+        ASSERT_TRUE(a.ok) << a.error.toStdString();
+        EXPECT_EQ(a.part.sserror == 0, std::isnan(c.F));
+        expectclose(a.F, c.F, 1e-8, "F");
+        expectclose(a.p, c.p, 1e-6, "p");
+        expectclose(a.gg, c.gg, 1e-8, "Greenhouse-Geisser");
+        expectclose(a.hf, c.hf, 1e-8, "Huynh-Feldt");
+        expectclose(a.ggp, c.ggp, 1e-6, "Greenhouse-Geisser p");
+        expectclose(a.hfp, c.hfp, 1e-6, "Huynh-Feldt p");
+    }
+}
+
 TEST(Friedman, AgainstRAndTheTables)
 {
     // friedman.test; the continuity-corrected statistic by hand; the exact
@@ -185,19 +218,28 @@ TEST(Friedman, EverySubjectTied)
 
 TEST(PairwiseWilcoxon, ExactAndNormal)
 {
-    // The Python enumeration: (count + 1) / (2^n + 1).
+    // The Python enumeration of the sign patterns of the mid-ranks, over
+    // exact fractions: the share reaching W (2, 8, 4 and 32 of 2^n).
     const PairwiseTests t = pairwisewilcoxon(sixByFour(), 6, 4);
-    const double expected[][4] = {{2, 1, 21, 3.0 / 65}, {3, 2, 19, 9.0 / 65}, {4, 2, 14, 5.0 / 33}, {4, 3, 14.5, 33.0 / 65}};
+    const double expected[][4] = {{2, 1, 21, 2.0 / 64}, {3, 2, 19, 8.0 / 64}, {4, 2, 14, 4.0 / 32}, {4, 3, 14.5, 32.0 / 64}};
     for (const auto &c : expected) {
         const int i = int(c[0]), j = int(c[1]);
         EXPECT_EQ(t.stat[i][j], c[2]);
         EXPECT_NEAR(t.p[j][i], c[3], 1e-15);
     }
-    // One difference; five differences, one or none negative.
+    // One difference; five differences, one or none negative; eight, one
+    // negative: R 4.2 wilcox.test(d, exact = TRUE) and scipy's
+    // wilcoxon(method = "exact") give 0.1875, 0.0625 and 0.0234375 (6 of the
+    // 256 patterns), as the paired window does. Eight subjects reach 1 %
+    // (2/256).
     const struct {
         std::initializer_list<double> d;
         double W, p;
-    } small[] = {{{3}, 1, 1}, {{1, -2, 3, 4, 5}, 13, 7.0 / 33}, {{1, 2, 3, 4, 5}, 15, 3.0 / 33}};
+    } small[] = {{{3}, 1, 1},
+                 {{1, -2, 3, 4, 5}, 13, 0.1875},
+                 {{1, 2, 3, 4, 5}, 15, 0.0625},
+                 {{1, -2, 3, 4, 5, 6, 7, 8}, 34, 0.0234375},
+                 {{1, 2, 3, 4, 5, 6, 7, 8}, 36, 2.0 / 256}};
     for (const auto &c : small) {
         TarrayD d{0};
         d.insert(d.end(), c.d);
@@ -230,7 +272,7 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
 // and b = 2e-18, 5e-18, 9e-18, .44, .50, .69, .72, .81 keep the sizes of
 // their differences (the two 0.02 tie as decimals): R wilcox.test(b, a,
 // paired = TRUE) V 30.5; the sign patterns of the mid-ranks reaching it,
-// 22 of 256 (enumeration over exact fractions), give (22 + 1) / 257.
+// 22 of 256 (enumeration over exact fractions), give 22 / 256.
 TEST(PairwiseWilcoxon, ValuesSpanningManyOrdersOfMagnitudeKeepTheirSizes)
 {
     const TarrayD a = rankdesigns::column({"1e-18", "3e-18", "5e-18", ".41", ".52", ".63", ".7", ".8"});
@@ -242,13 +284,13 @@ TEST(PairwiseWilcoxon, ValuesSpanningManyOrdersOfMagnitudeKeepTheirSizes)
     }
     const PairwiseTests t = pairwisewilcoxon(x, 8, 2);
     EXPECT_EQ(t.stat[2][1], 30.5);
-    EXPECT_NEAR(t.p[2][1], 23.0 / 257, 1e-15);
+    EXPECT_NEAR(t.p[2][1], 22.0 / 256, 1e-15);
 }
 
 // Random designs (rankdesigns.py: values from 1e-20 to 1, ordinary data,
 // whole numbers with a jitter of 1e-9) as two treatments: W, and the sign
 // patterns of the mid-ranks of the differences as written reaching it
-// (enumeration over exact fractions), (count + 1) / (2^n + 1).
+// (enumeration over exact fractions), their share of the 2^n.
 TEST(PairwiseWilcoxon, RandomDesignsAgainstExactFractions)
 {
     for (const rankdesigns::Design &c : rankdesigns::designs) {
@@ -261,7 +303,7 @@ TEST(PairwiseWilcoxon, RandomDesignsAgainstExactFractions)
         }
         const PairwiseTests t = pairwisewilcoxon(x, n, 2);
         EXPECT_EQ(t.stat[2][1], c.W) << c.kind << " " << c.x[0];
-        EXPECT_NEAR(t.p[2][1], c.wpairwise, 1e-14) << c.kind << " " << c.x[0];
+        EXPECT_NEAR(t.p[2][1], c.wexact, 1e-14) << c.kind << " " << c.x[0];
     }
 }
 
@@ -307,7 +349,7 @@ TEST(RepeatedMeasures, PermutationCountsOrdersTiedByTheOffsetsRounding)
 // the values are the tenths written, at every offset alike. F and its p
 // are those of the tenths, scipy.stats.ttest_rel's t squared
 // (1.3176436615651166, p 0.280610954258935); the pairwise Wilcoxon W 38.5
-// and p (count + 1) / (2^10 + 1) = 297/1025 (enumeration of the sign
+// and p 296/1024 (the share of the sign
 // patterns of the mid-ranks over exact fractions, Python itertools; as
 // thirds W would be 39); of the 1024 sign patterns of the differences 302
 // reach the observed treatment sum of squares, and the permutation p of a
@@ -339,7 +381,7 @@ TEST(RepeatedMeasures, ThirdsWrittenToOneDecimalAreTheTenthsAtEveryOffset)
         EXPECT_NEAR(anova.permp, exact, tiedtenths::montecarloband(exact, rounds));
         const PairwiseTests w = pairwisewilcoxon(x, 10, 2);
         EXPECT_EQ(w.stat[2][1], 38.5);
-        EXPECT_NEAR(w.p[2][1], 297.0 / 1025, 1e-12);
+        EXPECT_NEAR(w.p[2][1], 296.0 / 1024, 1e-12);
     }
 }
 

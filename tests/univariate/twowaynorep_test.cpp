@@ -1,10 +1,13 @@
 // Two-way ANOVA without replication against R's anova(lm(y ~ row + col)).
 #include "../numlib/numlibtesthelpers.h"
 #include "markuprows.h"
+#include "repmeasdesigns.h"
 #include "numlib/arrays.h"
 #include "univariate/twowaynorep.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace twowaynorep_test {
 
@@ -45,6 +48,29 @@ TEST(TwowayNorep, TableAgreesWithR)
     EXPECT_EQ(row(u.markup, "Columns:").mid(1), row(t.markup, "Rows:").mid(1));
     EXPECT_EQ(row(u.markup, "Rows:").mid(1), row(t.markup, "Columns:").mid(1));
     EXPECT_EQ(row(u.markup, "Error:"), row(t.markup, "Error:"));
+}
+
+// The repeated-measures tables of repmeasdesigns.py, subjects as rows 1 to
+// 1e6 times the noise apart (sites from 0 to 8000 m to the millimetre),
+// against statsmodels' anova_lm of ols('y ~ C(row) + C(col)'), checked
+// there against exact fractions. A relative band of the rows' spread
+// refused them ("Zero error sum-of-squares"); only the table whose values
+// are a row's plus a column's level as written has no error.
+TEST(TwowayNorep, RowsFarApartAgainstStatsmodels)
+{
+    for (const repmeasdesigns::OneWay &c : repmeasdesigns::oneway) {
+        SCOPED_TRACE(c.kind);
+        const TwowayNorep t = twowaynorep(repmeasdesigns::table(c), c.N, c.k);
+        if (std::isnan(c.F)) {
+            EXPECT_EQ(t.error, "Zero error sum-of-squares, can not continue");
+            continue;
+        }
+        ASSERT_TRUE(t.ok) << t.error.toStdString();
+        EXPECT_NEAR(t.Frows, c.Frows, 1e-8 * c.Frows);
+        EXPECT_NEAR(t.prows, c.prows, 1e-6 * c.prows);
+        EXPECT_NEAR(t.Fcols, c.Fcols, 1e-8 * c.Fcols);
+        EXPECT_NEAR(t.pcols, c.pcols, 1e-6 * c.pcols);
+    }
 }
 
 TEST(TwowayNorep, SmallestTableHasOneErrorDegree)

@@ -1,5 +1,6 @@
 // Two-way repeated-measures ANOVA against statsmodels AnovaRM(d, 'y',
 // 'subject', within=['A', 'B']), and its refusals.
+#include "repmeasdesigns.h"
 #include "univariate/twowayrepmeas.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,38 @@ TEST(TwowayRepmeas, AgreesWithAnovaRM)
     EXPECT_NEAR(t.meang[1][2], (6.0 + 7.1 + 8.4 + 5.9) / 4, 1e-12);
     EXPECT_TRUE(t.markup.contains("<b>A x B x sub:</b>"));
     EXPECT_TRUE(t.markup.endsWith(QStringLiteral("<ind x=\"200\">23")));
+}
+
+// Random designs of repmeasdesigns.py whose subjects lie 1 to 1e6 times the
+// noise apart, and eight subjects from 0 to 8000 m measured to the
+// millimetre, against statsmodels AnovaRM (checked there against exact
+// fractions). A relative band of the total sum of squares made every error
+// term of the sites 0 and their F NA.
+TEST(TwowayRepmeas, SubjectsFarApartAgainstAnovaRM)
+{
+    for (const repmeasdesigns::TwoWay &c : repmeasdesigns::twoway) {
+        SCOPED_TRACE(c.kind);
+        TwowayRepmeasData d;
+        d.na = c.a;
+        d.nb = c.b;
+        d.ns = c.n;
+        d.x = numtest::written(c.x);
+        const int M = c.a * c.b * c.n;
+        d.a.assign(size_t(M + 1), 0);
+        d.b.assign(size_t(M + 1), 0);
+        d.s.assign(size_t(M + 1), 0);
+        for (int t = 1; t <= M; ++t) { // subject outer, then A, then B
+            d.s[t] = (t - 1) / (c.a * c.b) + 1;
+            d.a[t] = (t - 1) / c.b % c.a + 1;
+            d.b[t] = (t - 1) % c.b + 1;
+        }
+        const TwowayRepmeas t = twowayrepmeas(d);
+        ASSERT_TRUE(t.ok) << t.error.toStdString();
+        for (int e = 0; e < 3; ++e) {
+            EXPECT_NEAR(t.F[e], c.F[e], 1e-8 * c.F[e]) << e;
+            EXPECT_NEAR(t.p[e], c.p[e], 1e-6 * c.p[e]) << e;
+        }
+    }
 }
 
 TEST(TwowayRepmeas, ZeroDenominatorGivesNA)

@@ -213,4 +213,22 @@ TEST(Timeseries, UnitsNearTheLargestDouble)
         EXPECT_TRUE(dump.contains("tauLabel: 1.101\n")) << dump.toStdString();
 }
 
+// Timeseries > Date/time conversion left open while File > Open replaces the
+// table with a shorter one: Convert says that the table was replaced instead
+// of reading the new table's cells under the old selection.
+TEST(Timeseries, DateConversionAfterAnotherFileOpened)
+{
+    QTemporaryDir dir;
+    const QString other = writeColumnsTable(dir.path(), {"date"}, {{"2000/1/1"}});
+    ASSERT_FALSE(other.isEmpty());
+    QStringList args = valuecolumn({"2014/8/14", "2014/8/15", "2014/8/17"});
+    args << "--select" << "1" << "1" << "1" << "3" << "--menu" << "Timeseries > Date/time conversion" << "--answer"
+         << "Discard" << "--open" << other << "--click" << "goButton" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    expectparts(run, {"Error: The table was replaced (a file opened or a new table) after the cells were read: "
+                      "nothing was written\n"});
+    EXPECT_FALSE(run.out.contains("Illegal date")) << run.out.toStdString();
+}
+
 } // namespace timeseries_test
