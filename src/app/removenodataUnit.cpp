@@ -76,8 +76,9 @@ private:
 
 void removeUninformative(TmainData &d, const UninformativeKinds &kinds)
 {
+    const TableStamp read = d.stamp();
     GridModel &g = d.MainGrid;
-    if (!confirmChange(d))
+    if (!confirmChange(d, read))
         return;
     {
         GridUpdate update(g);

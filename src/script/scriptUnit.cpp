@@ -40,13 +40,16 @@ void clickmenuProc(TscriptForm &form, TatVirtualMachine &vm)
 
 // The adapters of the vocabulary's rows: routines that need no window,
 // routines that read the run's copy of the selection, and routines that
-// write into the run's table.
+// read or write the run's table; those that reach the table stop the run
+// when another table replaced it.
 template <void (*Proc)(TatVirtualMachine &)> void windowless(TscriptForm &, TatVirtualMachine &vm) { Proc(vm); }
 template <void (*Proc)(TatVirtualMachine &, Tmyarray *)> void onselection(TscriptForm &form, TatVirtualMachine &vm)
 {
+    if (mainForm)
+        scriptdata::checkruntable(vm, form.runtable());
     Proc(vm, form.selection());
 }
-template <void (*Proc)(TatVirtualMachine &, const scriptdata::RunTable &)>
+template <void (*Proc)(TatVirtualMachine &, scriptdata::RunTable &)>
 void ontable(TscriptForm &form, TatVirtualMachine &vm)
 {
     Proc(vm, form.runtable());
@@ -77,7 +80,7 @@ constexpr VocabularyRow vocabulary[] = {
     {"spreadsheet_symbols", 0, tkVariant, onselection<scriptdata::spreadsheetsymbolsProc>},
     {"spreadsheet_rowlabels", 0, tkVariant, onselection<scriptdata::spreadsheetrowlabelsProc>},
     {"spreadsheet_columnlabels", 0, tkVariant, onselection<scriptdata::spreadsheetcolumnlabelsProc>},
-    {"spreadsheet_column", 1, tkVariant, windowless<scriptdata::spreadsheetcolumnProc>},
+    {"spreadsheet_column", 1, tkVariant, ontable<scriptdata::spreadsheetcolumnProc>},
     {"spreadsheet_set", 3, tkNone, ontable<scriptdata::spreadsheetsetProc>},
     {"arrabs", 1, tkVariant, windowless<scriptnumeric::arrabsProc>},
     {"arrcos", 1, tkVariant, windowless<scriptnumeric::arrcosProc>},
@@ -220,6 +223,7 @@ void TscriptForm::runSpeedButtonClick()
     if (scriptoutputForm)
         scriptoutputForm->show();
     selectedarr.reset();
+    runtable_ = {};
     runtable_.undorun = GridModel::mark();
     adoptTable();
     setRunning(true);

@@ -35,8 +35,8 @@ public:
     // that asks (the table's own message when it can't be made); null when
     // there is none.
     Tmyarray *selection();
-    // The table the run writes into, and its undo step.
-    const scriptdata::RunTable &runtable() const { return runtable_; }
+    // The table the run reads and writes, and its undo step.
+    scriptdata::RunTable &runtable() { return runtable_; }
     // The table open now becomes the run's (at the start, and after a menu
     // command of the script).
     void adoptTable();

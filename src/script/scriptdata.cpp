@@ -127,11 +127,12 @@ void spreadsheetcolumnlabelsProc(TatVirtualMachine &vm, Tmyarray *selection)
 
 // From data row 1 down to the column's last non-empty cell; "?", empty and
 // unreadable cells are missing.
-void spreadsheetcolumnProc(TatVirtualMachine &vm)
+void spreadsheetcolumnProc(TatVirtualMachine &vm, RunTable &run)
 {
     const int c = scriptdataint(vm, 0);
     if (c < 1)
         fail(vm, QStringLiteral("the column starts at 1"));
+    checkruntable(vm, run);
     const GridModel &grid = scripttable(vm).MainGrid;
     const int gc = c + TmainData::FirstDataCol - 1;
     int last = grid.rowCount() - 1;
@@ -159,7 +160,7 @@ void checkruntable(const TatVirtualMachine &vm, const RunTable &run)
         fail(vm, replaced);
 }
 
-void spreadsheetsetProc(TatVirtualMachine &vm, const RunTable &run)
+void spreadsheetsetProc(TatVirtualMachine &vm, RunTable &run)
 {
     const int r = scriptdataint(vm, 0), c = scriptdataint(vm, 1);
     const QString text = vm.GetInputArgAsString(2);
@@ -169,9 +170,19 @@ void spreadsheetsetProc(TatVirtualMachine &vm, const RunTable &run)
     TmainData &table = scripttable(vm);
     GridModel &grid = table.MainGrid;
     const int gr = r + TmainData::FirstDataRow - 1, gc = c + TmainData::FirstDataCol - 1;
-    const long long rows = std::max(grid.rowCount(), gr + 1), cols = std::max(grid.colCount(), gc + 1);
+    long long rows = std::max(grid.rowCount(), gr + 1), cols = std::max(grid.colCount(), gc + 1);
     if (!tableSizeFits(rows, cols))
         fail(vm, QStringLiteral("The table would become too large"));
+    if (!run.beyondUndo && !table.changeUndoable(rows, cols)) {
+        if (!confirmLoss(table, {}, rows, cols))
+            vm.RaiseError(QStringLiteral("Script stopped"));
+        checkruntable(vm, run);
+        run.beyondUndo = true;
+        rows = std::max(grid.rowCount(), gr + 1); // a result written while the question was open
+        cols = std::max(grid.colCount(), gc + 1);
+        if (!tableSizeFits(rows, cols))
+            fail(vm, QStringLiteral("The table would become too large"));
+    }
     table.stopEdit();
     widenTo(grid, int(cols));
     lengthenTo(grid, int(rows));

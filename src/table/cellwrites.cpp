@@ -68,7 +68,10 @@ bool CellWrites::apply(TmainData &data) const
     }
     GridModel &g = data.MainGrid;
     const bool inserting = insertAt_ >= 0;
-    if (!confirmChange(data, losses_, std::max(g.rowCount(), lengthenRows_), g.colCount() + inserting))
+    // Edits of other columns since the read do not count: the question
+    // holds the table from here on.
+    const TableStamp checked = data.stamp();
+    if (!confirmChange(data, checked, losses_, std::max(g.rowCount(), lengthenRows_), g.colCount() + inserting))
         return false;
     {
         GridUpdate update(g);

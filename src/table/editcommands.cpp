@@ -102,7 +102,7 @@ std::optional<Insertion> planInsertion(const TmainData &d, bool rows, int count)
         bytes = double(count) * ColumnBytes;
     }
     const QString what = platform::counted(count, rows ? "row" : "column");
-    if (!platform::storeallowed(bytes, what) || !confirmChange(d, {}, newrows, newcols))
+    if (!platform::storeallowed(bytes, what) || !confirmChange(d, plan.read, {}, newrows, newcols))
         return std::nullopt;
     return plan;
 }
@@ -183,8 +183,9 @@ void insertColumns(TmainData &d, int count) { insert(d, false, count, {}); }
 // nothing, but the command still counts as a change.
 void removeSelected(TmainData &d)
 {
+    const TableStamp read = d.stamp();
     GridModel &g = d.MainGrid;
-    if (!confirmChange(d))
+    if (!confirmChange(d, read))
         return;
     {
         GridUpdate update(g);
@@ -214,10 +215,11 @@ void fillCommand(TmainData &d)
 // The text goes in as typed, header cells of a whole selected column included.
 void fillSelection(TmainData &d, const QString &value)
 {
+    const TableStamp read = d.stamp();
     GridModel &g = d.MainGrid;
     const QByteArray utf8 = value.toUtf8();
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (!confirmChange(d))
+    if (!confirmChange(d, read))
         return;
     {
         GridUpdate update(g);

@@ -131,6 +131,7 @@ bool findInTable(TmainData &d, const FindOptions &options, bool forward)
 
 bool replaceInSelection(TmainData &d, const FindOptions &options, const QString &with)
 {
+    const TableStamp read = d.stamp();
     GridModel &g = d.MainGrid;
     const CellMatcher matcher(options);
     const std::string replacement = toUtf8(with);
@@ -151,7 +152,7 @@ bool replaceInSelection(TmainData &d, const FindOptions &options, const QString 
         showNotFound();
         return false;
     }
-    if (!confirmChange(d))
+    if (!confirmChange(d, read))
         return false;
     {
         GridUpdate update(g);

@@ -112,9 +112,10 @@ QString selectedCellsText(const TmainData &data)
 
 void clearSelectedCells(TmainData &data)
 {
+    const TableStamp read = data.stamp();
     GridModel &g = data.MainGrid;
     const std::vector<int> cols = selectedVisible(g, true), rows = selectedVisible(g, false);
-    if (cols.empty() || rows.empty() || !confirmChange(data))
+    if (cols.empty() || rows.empty() || !confirmChange(data, read))
         return;
     {
         GridUpdate update(g);
@@ -131,6 +132,7 @@ void clearSelectedCells(TmainData &data)
 
 void pasteCells(TmainData &data, const QString &text)
 {
+    const TableStamp read = data.stamp();
     GridModel &g = data.MainGrid;
     const QByteArray utf8 = text.toUtf8();
     std::vector<std::string_view> lines;
@@ -154,7 +156,7 @@ void pasteCells(TmainData &data, const QString &text)
     const int oldRows = g.rowCount(), oldCols = g.colCount();
     const long long rows = std::max<long long>(oldRows, r0 + static_cast<long long>(lines.size()));
     const long long cols = std::max<long long>(oldCols, c0 + static_cast<long long>(width));
-    if (!tableSizeAllowed(rows, cols) || !confirmChange(data, {}, rows, cols))
+    if (!tableSizeAllowed(rows, cols) || !confirmChange(data, read, {}, rows, cols))
         return;
     data.pasting = true;
     g.beginUpdate();

@@ -153,10 +153,11 @@ template <class Less> void mergeSort(std::vector<int> &v, Less less)
 
 void transposeTable(TmainData &d)
 {
+    const TableStamp read = d.stamp();
     int maxrow = 0, maxcol = 0;
     if (!usedArea(d, maxrow, maxcol))
         return;
-    if (!confirmChange(d, {}, maxcol + 1, maxrow + 3))
+    if (!confirmChange(d, read, {}, maxcol + 1, maxrow + 3))
         return;
     GridModel &g = d.MainGrid;
     {
@@ -199,6 +200,7 @@ namespace {
 // a table without one whole group is refused.
 void foldGroups(TmainData &d, int k, bool groupsOfColumns)
 {
+    const TableStamp read = d.stamp();
     int maxrow = 0, maxcol = 0;
     if (k < 1 || !usedArea(d, maxrow, maxcol))
         return;
@@ -224,7 +226,7 @@ void foldGroups(TmainData &d, int k, bool groupsOfColumns)
         losses << QStringLiteral("%1 after the last whole group of %2 would be dropped: %3.")
                       .arg(platform::counted(left, unit), QString::number(k), platform::someNames(names));
     }
-    if (!confirmChange(d, losses, rows, cols))
+    if (!confirmChange(d, read, losses, rows, cols))
         return;
     {
         GridUpdate update(g);
@@ -306,6 +308,7 @@ QStringList repeatedPairs(const GridModel &g, const Observations &o)
 // refused, not written over each other.
 void observationsToContingency(TmainData &d)
 {
+    const TableStamp read = d.stamp();
     int maxrow = 0, maxcol = 0;
     if (!usedArea(d, maxrow, maxcol))
         return;
@@ -319,7 +322,7 @@ void observationsToContingency(TmainData &d)
         return;
     }
     if (!categoryTableAllowed(o) ||
-        !confirmChange(d, unusedColumns(g, FirstCol + 3, maxcol, maxrow), o.rows.count() + FirstRow,
+        !confirmChange(d, read, unusedColumns(g, FirstCol + 3, maxcol, maxrow), o.rows.count() + FirstRow,
                        o.cols.count() + FirstCol))
         return;
     {
@@ -338,13 +341,14 @@ void observationsToContingency(TmainData &d)
 
 void valuePairsToMatrix(TmainData &d)
 {
+    const TableStamp read = d.stamp();
     int maxrow = 0, maxcol = 0;
     if (!usedArea(d, maxrow, maxcol))
         return;
     GridModel &g = d.MainGrid;
     const Observations o = readObservations(g, maxrow);
     if (!categoryTableAllowed(o) ||
-        !confirmChange(d, unusedColumns(g, FirstCol + 2, maxcol, maxrow), o.rows.count() + FirstRow,
+        !confirmChange(d, read, unusedColumns(g, FirstCol + 2, maxcol, maxrow), o.rows.count() + FirstRow,
                        o.cols.count() + FirstCol))
         return;
     {
@@ -432,7 +436,7 @@ void stackGroupedRows(TmainData &d)
     }
     const long long cols = static_cast<long long>(g.colCount()) - static_cast<long long>(taken.size()) +
                            static_cast<long long>(groups) * m;
-    if (!tableSizeAllowed(g.rowCount(), cols) || !confirmChange(d, losses, g.rowCount(), cols))
+    if (!tableSizeAllowed(g.rowCount(), cols) || !confirmChange(d, arr->read, losses, g.rowCount(), cols))
         return;
     {
         GridUpdate update(g);
@@ -469,12 +473,13 @@ void stackGroupedRows(TmainData &d)
 // rows stay on top and empty cells go last in both directions.
 void sortRows(TmainData &d, bool ascending)
 {
+    const TableStamp read = d.stamp();
     int top, bottom, left, right;
     if (d.boundselected(top, bottom, left, right) == 0) {
         platform::showError(QStringLiteral("No data columns selected"));
         return;
     }
-    if (!confirmChange(d))
+    if (!confirmChange(d, read))
         return;
     GridModel &g = d.MainGrid;
     const int sortCol = std::max(left, FirstCol);

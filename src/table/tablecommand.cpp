@@ -13,7 +13,7 @@ void finishTableChange(TmainData &d)
     d.undosave();
 }
 
-bool confirmChange(const TmainData &d, const QStringList &losses, long long rows, long long cols)
+bool confirmLoss(const TmainData &d, const QStringList &losses, long long rows, long long cols)
 {
     const bool undoable = d.changeUndoable(rows, cols);
     if (losses.isEmpty() && undoable)
@@ -23,11 +23,15 @@ bool confirmChange(const TmainData &d, const QStringList &losses, long long rows
         text << QStringLiteral("Undo keeps tables of up to %1 rows and %1 columns: this change could not be undone.")
                     .arg(TmainData::MaxUndoCells);
     text << QStringLiteral("Go on?");
-    // The command read the table before it asked; what it computed holds
-    // only if nothing changed the table while the question was open (a
-    // task's result written meanwhile).
-    const TableStamp asked = d.stamp();
-    return platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No) && unchangedSince(d, asked);
+    return platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No);
+}
+
+bool confirmChange(const TmainData &d, const TableStamp &read, const QStringList &losses, long long rows,
+                   long long cols)
+{
+    // What the command computed holds only if nothing changed the table
+    // since it was read (a task's result written while a question was open).
+    return confirmLoss(d, losses, rows, cols) && unchangedSince(d, read);
 }
 
 bool unchangedSince(const TmainData &d, const TableStamp &read)
@@ -39,9 +43,9 @@ bool unchangedSince(const TmainData &d, const TableStamp &read)
     return true;
 }
 
-bool confirmChange(const TmainData &d, const QStringList &losses)
+bool confirmChange(const TmainData &d, const TableStamp &read, const QStringList &losses)
 {
-    return confirmChange(d, losses, d.MainGrid.rowCount(), d.MainGrid.colCount());
+    return confirmChange(d, read, losses, d.MainGrid.rowCount(), d.MainGrid.colCount());
 }
 
 void scrollHome(TmainData &d) { d.MainGrid.setTopLeft(d.MainGrid.fixedCols(), d.MainGrid.fixedRows()); }

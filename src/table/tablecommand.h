@@ -30,15 +30,21 @@ private:
 // changed and its new state becomes one undo step.
 void finishTableChange(TmainData &d);
 
-// Before a change that leaves the table rows x cols: `losses` says what it
-// would drop, a sentence each. Goes ahead when nothing is lost and Undo
-// could bring the table back; otherwise asks, naming the losses, and keeping
-// the table is the default answer. A table changed while the question was
-// open (by a result written meanwhile) is not changed further: says so and
-// returns false.
-bool confirmChange(const TmainData &d, const QStringList &losses, long long rows, long long cols);
+// Before a change that leaves the table rows x cols, computed from the table
+// as it was at `read`: `losses` says what it would drop, a sentence each.
+// Goes ahead when nothing is lost and Undo could bring the table back;
+// otherwise asks, naming the losses, and keeping the table is the default
+// answer. A table changed since `read` (by a result written while this
+// question, or one the command asked before, was open) is not changed
+// further: says so and returns false.
+bool confirmChange(const TmainData &d, const TableStamp &read, const QStringList &losses, long long rows,
+                   long long cols);
 // The same for a change that keeps the table's size.
-bool confirmChange(const TmainData &d, const QStringList &losses = {});
+bool confirmChange(const TmainData &d, const TableStamp &read, const QStringList &losses = {});
+// The question alone: true when nothing is lost and Undo could bring the
+// table back, or when the user goes on. It compares nothing: a change
+// computed from what the table held is asked through confirmChange.
+bool confirmLoss(const TmainData &d, const QStringList &losses, long long rows, long long cols);
 
 // Scrolls the table back to its first row and column.
 void scrollHome(TmainData &d);

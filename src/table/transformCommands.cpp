@@ -61,7 +61,7 @@ template <class Term, class F>
 void transformRows(TmainData &d, Term term, F f, const QString &whyUnchanged, bool nameMixedSigns = false)
 {
     TmyarrayP arr;
-    if (!d.getarray(arr, false) || !confirmChange(d))
+    if (!d.getarray(arr, false) || !confirmChange(d, arr->read))
         return;
     GridModel &g = d.MainGrid;
     QStringList unchanged, mixed;
@@ -118,7 +118,7 @@ void logTransform(TmainData &d)
                 platform::showError(QStringLiteral("Can not log-transform zero or negative values"));
                 return;
             }
-    if (!confirmChange(d))
+    if (!confirmChange(d, cols->read))
         return;
     {
         GridUpdate update(d.MainGrid);
@@ -131,7 +131,7 @@ void logTransform(TmainData &d)
 void subtractMean(TmainData &d)
 {
     TcolumnsP cols;
-    if (!d.getcolumns(cols) || !confirmChange(d))
+    if (!d.getcolumns(cols) || !confirmChange(d, cols->read))
         return;
     {
         GridUpdate update(d.MainGrid);
@@ -202,7 +202,7 @@ void removeTrend(TmainData &d)
         losses << QStringLiteral("%1 of %2 without a value of %3 in the same row would become ?: %4.")
                       .arg(platform::counted(lost.size(), "value"), target.name, columns.front()->name,
                            platform::someNames(lost));
-    if (!err && !confirmChange(d, losses))
+    if (!err && !confirmChange(d, cols->read, losses))
         return;
     if (!err) {
         GridModel &g = d.MainGrid;
@@ -221,7 +221,7 @@ void removeTrend(TmainData &d)
 void convertToRanks(TmainData &d)
 {
     TcolumnsP cols;
-    if (!d.getcolumns(cols) || !confirmChange(d))
+    if (!d.getcolumns(cols) || !confirmChange(d, cols->read))
         return;
     {
         GridUpdate update(d.MainGrid);
@@ -270,7 +270,7 @@ void booksteinFit2D(TmainData &d)
         platform::showError(QStringLiteral("At least six columns (three landmarks) must be selected"));
         return;
     }
-    if (!confirmChange(d))
+    if (!confirmChange(d, arr->read))
         return;
     const int landmarks = arr->numcolumns / 2;
     GridModel &g = d.MainGrid;

@@ -1,9 +1,11 @@
 // The data routines of the script vocabulary on a table: the selection copy
 // of a run, whole columns read cell by cell, cells written back, and the
 // shape routines.
+#include "platform/events.h"
 #include "platform/scripteditor.h"
 #include "script/scriptUnit.h"
 #include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "testsupport.h"
 
 #include <QPlainTextEdit>
@@ -128,6 +130,72 @@ TEST(ScriptData, SpreadsheetSetWritesAndGrowsTheTable)
     EXPECT_EQ(testsupport::modal().messages(),
               QStringList{"spreadsheet_set: The table would become too large; Line 1"});
     EXPECT_EQ(g.rowCount(), rows + 8);
+}
+
+// A run reads the table it started on: after another table replaced it
+// while the script let events pass (File > Open or New), each routine that
+// reads the table stops the run on its line, as a write does, instead of
+// mixing the new table with what was read before.
+TEST(ScriptData, ReadsStopWhenAnotherTableReplacedTheRunsTable)
+{
+    for (const char *read : {"spreadsheet_column(1)", "spreadsheet_array", "spreadsheet_groups(1)",
+                             "spreadsheet_symbols", "spreadsheet_rowlabels", "spreadsheet_columnlabels"}) {
+        SCOPED_TRACE(read);
+        TableScripts t;
+        t.put(1, 1, "1");
+        t.put(1, 2, "2");
+        t.select(1, 1, 1, 2);
+        bool replaced = false;
+        platform::setPendingMessageHandler([&t, &replaced] {
+            if (std::exchange(replaced, true))
+                return;
+            t.table.initializeGrid(); // another table, as File > Open and New make
+            t.put(1, 1, "7");
+        });
+        const QString out = t.run(
+            QStringLiteral("x := spreadsheet_column(1);\nA := spreadsheet_array;\nsleep(1);\ny := %1;\ntextout(1)")
+                .arg(QLatin1String(read)));
+        platform::setPendingMessageHandler({});
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(testsupport::modal().messages(),
+                  QStringList{QString::fromLatin1(read).section(QLatin1Char('('), 0, 0) +
+                              ": The table was replaced (a file opened or a new table) after the cells were read: "
+                              "nothing was written; Line 4"});
+        testsupport::modal().clear();
+    }
+}
+
+// Undo keeps no state of a table of more than 1000 rows: the run's first
+// write into one asks, once a run. No writes nothing and stops the run on
+// that line; Yes writes every cell. A table Undo keeps is not asked about.
+TEST(ScriptData, WritesUndoCannotTakeBackAskFirst)
+{
+    const QString script = QStringLiteral("spreadsheet_set(1, 1, 'a');\nspreadsheet_set(2, 1, 'b');\ntextout(1)");
+    const QString question = QStringLiteral(
+        "Undo keeps tables of up to 1000 rows and 1000 columns: this change could not be undone.\nGo on?");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TableScripts t;
+        lengthenTo(t.table.MainGrid, TmainData::MaxUndoCells + 5);
+        t.table.startundohistory(); // as a file of that size opens
+        testsupport::modal().pushText(yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+        const QString out = t.run(script);
+        if (yes) {
+            EXPECT_EQ(testsupport::modal().messages(), QStringList{question});
+            EXPECT_EQ(QStringList({t.at(1, 1), t.at(1, 2)}), QStringList({"a", "b"}));
+            EXPECT_EQ(out, "1");
+        } else {
+            EXPECT_EQ(testsupport::modal().messages(), (QStringList{question, "Script stopped; Line 1"}));
+            EXPECT_EQ(QStringList({t.at(1, 1), t.at(1, 2)}), QStringList({"", ""}));
+            EXPECT_EQ(out, "");
+        }
+        testsupport::modal().clear();
+    }
+    TableScripts t;
+    EXPECT_EQ(t.run(script), "1");
+    EXPECT_EQ(t.at(1, 2), "b");
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
 TEST(ScriptData, ShapesRowsAndColumns)

@@ -3,6 +3,7 @@
 // into the table and the cells it read. Another file opened, a new table,
 // an edit of a cell read, a rearrangement or an undo during the wait drops
 // the result with a word, and leaves the table as the change left it.
+#include "../audit/writebackaudit.h"
 #include "../table/tabletest.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
@@ -189,6 +191,12 @@ const std::vector<WriteBack> &writebacks()
              control<QComboBox>("replaceEdit")->setEditText(QStringLiteral("x"));
              click("replaceButton");
          }},
+        {"Paste", {"src/table/gridclipboard.cpp"}, Wait::Question, 2, 8, true, {},
+         [](TmainForm &m) {
+             QApplication::clipboard()->setText(QStringLiteral("7\t8\n9\t10"));
+             menu(m, "Edit > Paste");
+         }},
+        {"Cut", {"src/table/gridclipboard.cpp"}, Wait::Question, 2, 8, true, {}, runs("Edit > Cut")},
         {"Fill", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {}, runs("Edit > Fill ..."), 0, "2"},
         {"Insert rows", {"src/table/editcommands.cpp"}, Wait::Text, 2, 8, true, {},
          runs("Edit > Insert more rows ..."), 0, "2"},
@@ -517,144 +525,22 @@ const std::map<QString, const char *> &checkedElsewhere()
 
 // Functions that write without the guard, reviewed: each reads the table
 // and writes it within one event, so that nothing can change it in between,
-// or writes nothing read from it. None of them waits (checked below); a
-// question goes through confirmChange or askText, which drop the change
+// or writes nothing read from it. None of them waits (checked by the audit);
+// a question goes through confirmChange or askText, which drop the change
 // when the table changed while it was open.
-struct Reviewed {
-    const char *file, *function, *why;
-};
-const std::vector<Reviewed> &unguarded()
+const std::vector<writebackaudit::Reviewed> &unguarded()
 {
-    static const std::vector<Reviewed> list = {
+    static const std::vector<writebackaudit::Reviewed> list = {
         {"src/app/rowcolsymUnit.cpp", "openimage", "an image chosen for a symbol: nothing read from the table"},
         {"src/app/rowcolsymUnit.cpp", "TrowcolsymForm::fillGrid", "the window's own list of groups"},
         {"src/app/window/mainUnit.cpp", "TmainForm::decimalComboChange", "the Decimals choice, set as it is made"},
         {"src/app/window/mainUnit.cpp", "TmainForm::setDecimalsShown", "the setter, showing the choice"},
         {"src/table/editcommands.cpp", "buildInsertion", "the inserted cells, made in a copy of the table"},
-        {"src/table/gridclipboard.cpp", "pasteCells", "the clipboard written at the selection"},
-        {"src/table/gridclipboard.cpp", "repairRow", "a step of pasteCells"},
-        {"src/table/gridclipboard.cpp", "repairColumn", "a step of pasteCells"},
-        {"src/table/gridclipboard.cpp", "clearSelectedCells", "Clear and Cut, on the selection"},
         {"src/table/gridevents.cpp", "MainGridCellEditDone", "a cell edit, written as its editor closes"},
         {"src/table/gridevents.cpp", "MainGridBeforeColumnDrop", "a column dragged, moved as it is dropped"},
         {"src/table/gridevents.cpp", "moveRowByDrag", "a row dragged, moved as it is dropped"},
     };
     return list;
-}
-
-// A definition at file level in the sources (a function, or a class with
-// its inline members): its name, its text up to the next definition, and
-// whether it writes into the table or into what a file saves with it.
-struct Definition {
-    QString file, function, body;
-    int line = 0; // of its first write, 0 when it writes nothing
-};
-
-// Calls of the table's mutators (in files that reach the table), of the
-// helpers that write its cells, and a table assigned whole.
-const QRegularExpression mutatorCall(QStringLiteral(
-    R"((\.|->)\s*(setCell|insertRows|removeRows|insertCols|removeCols|permuteRows|removeRowList|adoptInsertedRows|)"
-    R"(adoptInsertedCols|setRowCount|setColCount|restoreCells|resizeForParallelFill|setGiven)\s*\(|)"
-    R"(\bMainGrid\s*=(?!=)|\b(setRowDefaults|setColumnDefaults|widenTo|lengthenTo|clearDataCells|writeNumber)\s*\()"));
-// Writes to what a file saves with the cells: polygons, image symbols, the
-// decimals shown, the chart.
-const QRegularExpression savedStateWrite(QStringLiteral(
-    R"(\b(landmarkpolygons|symbitmaps|symbitmapnames)\b\s*(\[[^\]]*\]\s*)?(=(?!=)|\.\s*(clear|push_back|emplace_back|)"
-    R"(assign|swap|resize|insert|erase)\s*\()|\bsetDecimalsShown\s*\(|\bchartFileLines\(\)\s*\.\s*read)"));
-const QRegularExpression reachesTable(QStringLiteral(R"(\b(MainGrid|GridModel|TmainData)\b)"));
-// What a match follows when it declares or defines the function rather than calls it.
-const QRegularExpression declared(QStringLiteral(R"((^|\s)(void|bool|int)\s*([\w:]+::)?$)"));
-// A line that starts a definition at file level, and its name.
-const QRegularExpression notDefinition(
-    QStringLiteral(R"(^(\s|#|//|/\*|\*|\{|\}|namespace\b|using\b|template\b|extern\b|public:|private:|protected:|$))"));
-const QRegularExpression className(QStringLiteral(R"(^(class|struct)\s+(\w+))"));
-const QRegularExpression functionName(QStringLiteral(R"(([\w:~]+)\s*\()"));
-
-bool writes(const QString &code, bool reaches)
-{
-    for (const QRegularExpression *re : {&mutatorCall, &savedStateWrite}) {
-        if (re == &mutatorCall && !reaches)
-            continue;
-        for (auto it = re->globalMatch(code); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (!declared.match(code.left(m.capturedStart())).hasMatch())
-                return true;
-        }
-    }
-    return false;
-}
-
-std::vector<Definition> definitionsIn(const QString &file)
-{
-    const QString text = readFile(sourceRoot() + file);
-    const bool reaches = reachesTable.match(text).hasMatch();
-    std::vector<Definition> out(1, Definition{file, QString(), QString()});
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString &line = lines[n];
-        if (!notDefinition.match(line).hasMatch()) {
-            const QRegularExpressionMatch c = className.match(line), f = functionName.match(line);
-            out.push_back({file, c.hasMatch() ? c.captured(2) + QStringLiteral("::") : f.hasMatch() ? f.captured(1) : line,
-                           QString()});
-        }
-        Definition &current = out.back();
-        current.body += line + QLatin1Char('\n');
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('*')))
-            continue;
-        if (current.line == 0 && writes(line.left(line.indexOf(QLatin1String("//"))), reaches))
-            current.line = n + 1;
-    }
-    return out;
-}
-
-std::vector<std::vector<Definition>> everyFile()
-{
-    std::vector<std::vector<Definition>> out;
-    const QString root = sourceRoot();
-    for (QDirIterator it(root + QStringLiteral("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        out.push_back(definitionsIn(it.next().mid(root.size())));
-    return out;
-}
-
-// The definitions of a file that write under the guard: those that check
-// the table themselves before they write (or ask through confirmChange or
-// askText, which do, or call a check of the file's own that writes
-// nothing), and those called from them.
-std::set<QString> guardedIn(const std::vector<Definition> &file)
-{
-    static const QRegularExpression guard(QStringLiteral(
-        R"(\b(confirmChange|unchangedSince|changedSince|replacedSince|askText)\s*\(|\bCellWrites\b)"));
-    const auto calls = [](const Definition &caller, const Definition &callee) {
-        const QString name = callee.function.section(QStringLiteral("::"), -1);
-        return &caller != &callee && !name.isEmpty() &&
-               QRegularExpression(QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(name)))
-                   .match(caller.body)
-                   .hasMatch();
-    };
-    std::vector<const Definition *> checks;
-    for (const Definition &d : file)
-        if (d.line == 0 && guard.match(d.body).hasMatch())
-            checks.push_back(&d);
-    std::set<QString> guarded;
-    for (const Definition &d : file)
-        if (guard.match(d.body).hasMatch() ||
-            std::any_of(checks.begin(), checks.end(), [&](const Definition *c) { return calls(d, *c); }))
-            guarded.insert(d.function);
-    for (bool more = true; more;) {
-        more = false;
-        for (const Definition &d : file) {
-            if (guarded.count(d.function))
-                continue;
-            if (std::any_of(file.begin(), file.end(),
-                            [&](const Definition &g) { return guarded.count(g.function) && calls(g, d); })) {
-                guarded.insert(d.function);
-                more = true;
-            }
-        }
-    }
-    return guarded;
 }
 
 std::set<QString> filesWithCases()
@@ -667,46 +553,32 @@ std::set<QString> filesWithCases()
 }
 
 // Each function that writes into the table, or into what a file saves with
-// it, is the mechanism, a reader of a new table, one reviewed below, or in a
-// file whose command has a case above and under the guard there: a new
-// write anywhere else fails here.
+// it, is the mechanism, a reader of a new table, one reviewed above, or in a
+// file whose command has a case above and under the guard there; and no
+// wait comes between its reading and a write without a stamp compared after
+// it (the audit's rules: tests/audit/writebackaudit.h). A new write anywhere
+// else fails here.
 TEST(WriteBacksAudit, EveryWriteIntoTheTableIsGuardedOrReviewed)
 {
-    const std::set<QString> cased = filesWithCases();
-    std::set<std::pair<QString, QString>> reviewed;
-    for (const Reviewed &r : unguarded())
-        reviewed.emplace(QString::fromLatin1(r.file), QString::fromLatin1(r.function));
-    const std::vector<std::vector<Definition>> files = everyFile();
-    std::map<std::pair<QString, QString>, const Definition *> writers;
-    QStringList unchecked;
-    for (const std::vector<Definition> &file : files) {
-        const QString &name = file.front().file;
-        if (mechanism().count(name) || readers().count(name) || checkedElsewhere().count(name))
-            continue;
-        const std::set<QString> guarded = cased.count(name) ? guardedIn(file) : std::set<QString>{};
-        for (const Definition &d : file) {
-            if (d.line == 0)
-                continue;
-            writers[{d.file, d.function}] = &d;
-            if (!guarded.count(d.function) && !reviewed.count({d.file, d.function}))
-                unchecked << QStringLiteral("%1:%2 %3").arg(d.file).arg(d.line).arg(d.function);
-        }
-    }
-    // The scan sees writes at all: the transforms' own.
-    EXPECT_TRUE(writers.count({QStringLiteral("src/table/transformCommands.cpp"), QStringLiteral("transformRows")}));
-    EXPECT_TRUE(unchecked.isEmpty()) << "writes into the table outside the guard, or without a case in WriteBacks: "
-                                     << unchecked.join(QStringLiteral(", ")).toStdString();
-
-    // The reviewed ones: each still writes, and none waits between reading and writing.
-    const QRegularExpression wait(QStringLiteral(
-        R"(\b(confirm|ask|inputQuery|execDialog|exec|openFileName|saveFileName|chooseColor|processEvents|sleep)\s*\(|QEventLoop|BackgroundTask)"));
-    for (const Reviewed &r : unguarded()) {
-        const auto w = writers.find({QString::fromLatin1(r.file), QString::fromLatin1(r.function)});
-        ASSERT_NE(w, writers.end()) << r.file << " " << r.function << " (" << r.why << ") writes nothing";
-        const QRegularExpressionMatch m = wait.match(w->second->body);
-        EXPECT_FALSE(m.hasMatch()) << r.file << " " << r.function << " waits (" << m.captured().toStdString()
-                                   << ") between reading and writing";
-    }
+    writebackaudit::Rules rules;
+    rules.mechanism = mechanism();
+    rules.readers = readers();
+    for (const auto &[file, test] : checkedElsewhere())
+        rules.elsewhere.insert(file);
+    rules.cased = filesWithCases();
+    rules.reviewed = unguarded();
+    const writebackaudit::Report report = writebackaudit::audit(writebackaudit::sourcesUnder(sourceRoot()), rules);
+    // The scan sees writes at all (the transforms' own, the mechanism's
+    // helpers), and the stamped checks of the mechanism.
+    EXPECT_TRUE(report.writers.count({QStringLiteral("src/table/transformCommands.cpp"), QStringLiteral("transformRows")}));
+    EXPECT_TRUE(report.writers.count({QStringLiteral("src/table/tablecommand.cpp"), QStringLiteral("writeNumber")}));
+    for (const char *guard : {"CellWrites", "confirmChange", "unchangedSince", "changedSince", "replacedSince"})
+        EXPECT_TRUE(report.guards.count(QLatin1String(guard))) << guard << " takes no stamp of what was read";
+    EXPECT_TRUE(report.unguarded.isEmpty()) << "writes into the table outside the guard, or without a case in "
+                                               "WriteBacks: "
+                                            << report.unguarded.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(report.waiting.isEmpty()) << report.waiting.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(report.stale.isEmpty()) << report.stale.join(QStringLiteral(", ")).toStdString();
 }
 
 // Every source that writes results back through the guarded path, or checks
