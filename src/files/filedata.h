@@ -28,6 +28,9 @@ public:
     static constexpr qint64 MaxFileCells = 100'000'000; // larger tables are refused
     // Why a file's table of rows by cols is refused; empty when it fits.
     static QString tableSizeError(qint64 rows, qint64 cols);
+    // A table that does not fit in the memory left is refused with "Not
+    // enough memory for the table of " and the file's name; the table
+    // before stays.
     void openfile(const QString &fname);
     // Before the table is replaced or the program ends: with unsaved
     // changes, asks whether to save them (Save, or Save as), discard them or
@@ -140,6 +143,7 @@ public:
     int readarlequindata(const QByteArray &bytes);
 
 private:
+    int readfile(const QString &fname, bool &chosen, QString &guessedWrong);
     void finishLoad(const QString &fname, bool native);
     bool fitsTable(qint64 rows, qint64 cols) const;
 };

@@ -8,6 +8,7 @@
 #include "files/filetext.h"
 #include "files/filedata.h"
 #include "numlib/parallel.h"
+#include "platform/entries.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"
@@ -15,6 +16,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace {
@@ -267,10 +269,17 @@ int TfileData::readvurndata(const QByteArray &bytes)
     if (!fitsTable(rows, cols))
         return ReaderRefused;
 
+    // The text and the cells of the file's columns must fit beside the table
+    // shown; a table that would not is refused as a failed allocation is:
+    // the open puts the table back and says so.
+    if (!platform::storefits(double(text.size()) + double(datalines + 1) * (fields + 1) * sizeof(CellText)))
+        throw std::bad_alloc();
+
     GridModel &g = MainGrid;
     g.beginUpdate();
-    // Each block writes its own rows, side by side.
-    const std::vector<int> filled(size_t(cols), datalines + 1);
+    // Each block writes its own rows, side by side; the columns right of
+    // the file's stay as short as the new table made them.
+    const std::vector<int> filled(size_t(fields + 1), datalines + 1);
     CellStore &cells = g.resizeForParallelFill(cols, rows, filled, [&](int count, const std::function<void(int)> &work) {
         parallelpieces(count, 16.0 * count * rows, work);
     });

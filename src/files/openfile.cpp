@@ -6,6 +6,7 @@
 #include "files/filedata.h"
 #include "files/filetext.h"
 #include "platform/colors.h"
+#include "platform/memoryfailure.h"
 #include "platform/modal.h"
 
 #include <QFile>
@@ -150,13 +151,44 @@ void TfileData::openfile(const QString &fname)
 
     const TableBackup backup(*this);
     const bool undoWasOn = doundo;
-    initializeGrid();
-    doundo = false;
-
+    // A table too large for the memory left is given up whole: the reading
+    // runs where a failed allocation is caught, and the table before is
+    // put back as it was.
+    const auto restore = [&] {
+        backup.restore(*this);
+        doundo = undoWasOn;
+    };
     int result = ReaderNotMine;
-    bool native = false;
     bool chosen = false;
     QString guessedWrong; // why the reader of a recognised format refused the file
+    if (!platform::withinmemory([&] { result = readfile(fname, chosen, guessedWrong); },
+                                QStringLiteral("the table of ") + QFileInfo(fname).fileName(), restore))
+        return;
+    if (result == 0)
+        return;
+    // Nothing loaded: the table stays as it was, and the text import dialog
+    // replaces it only when the user confirms the import.
+    restore();
+    if (result != ReaderNotMine)
+        return;
+    // A binary file that no reader takes would only fill the table with
+    // noise; a reader chosen by the extension that passed its file on leaves
+    // the choice to the import dialog.
+    if ((!chosen || !guessedWrong.isEmpty()) && !filetext::looksLikeText(fname))
+        filetext::reportOpenError(fname, filetext::unknownFormatReason());
+    else
+        readtextfile(fname, guessedWrong);
+}
+
+// The file into a new table by the reader that claims it, the load
+// completed when it succeeds (0); chosen tells whether a reader claimed it,
+// guessedWrong why the reader of a recognised format refused it.
+int TfileData::readfile(const QString &fname, bool &chosen, QString &guessedWrong)
+{
+    initializeGrid();
+    doundo = false;
+    int result = ReaderNotMine;
+    bool native = false;
     // The reader's messages wait until it is known whether they stand.
     const auto readOrPassOn = [&](Reader read, const char *takenFor) {
         platform::HeldMessages held;
@@ -178,24 +210,9 @@ void TfileData::openfile(const QString &fname)
             readOrPassOn(c.read, c.takenFor);
             native = c.native;
         }
-
-    if (result == 0) {
+    if (result == 0)
         finishLoad(fname, native);
-        return;
-    }
-    // Nothing loaded: the table stays as it was, and the text import dialog
-    // replaces it only when the user confirms the import.
-    backup.restore(*this);
-    doundo = undoWasOn;
-    if (result != ReaderNotMine)
-        return;
-    // A binary file that no reader takes would only fill the table with
-    // noise; a reader chosen by the extension that passed its file on leaves
-    // the choice to the import dialog.
-    if ((!chosen || !guessedWrong.isEmpty()) && !filetext::looksLikeText(fname))
-        filetext::reportOpenError(fname, filetext::unknownFormatReason());
-    else
-        readtextfile(fname, guessedWrong);
+    return result;
 }
 
 bool TfileData::settleUnsavedChanges(const QString &before)

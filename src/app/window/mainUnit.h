@@ -92,6 +92,9 @@ private:
     void buildToolbar();
     void buildMenu();
     static bool enableByCommands(QMenu *menu);
+    // Runs a menu command; one that runs out of memory says so and leaves
+    // the table's cells as they were.
+    void runcommand(void (*launch)(TmainForm &));
 
     QHash<QString, QAction *> menuActions_;
 };
