@@ -1,15 +1,21 @@
-// The similarity and distance window on 6,000 rows of 2 columns: the time
-// from the menu command to the shown matrix, and the memory it takes at its
-// peak (the process's peak resident size over what it held before the
-// command) beside the size of the 6,000 x 6,000 matrix of doubles itself
-// (288 MB). Target: at most about twice the matrix.
+// Large tables and matrices: the time and the memory at their peak (the
+// process's peak resident size over what it held before) of the similarity
+// and distance window on 6,000 rows of 2 columns, shown and copied, beside
+// the 6,000 x 6,000 matrix of doubles itself (288 MB; target: at most about
+// twice the matrix), and of opening a native file of 2,000,000 rows of 5
+// columns. Messages are recorded, not shown, and given as the label: run
+// under a limit (prlimit --as=BYTES) they say what was refused.
 #include "app/window/mainUnit.h"
 #include "platform/backgroundtask.h"
 #include "platform/forms.h"
+#include "platform/modal.h"
+#include "platform/scriptedmodal.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <string>
@@ -33,10 +39,27 @@ double statusbytes(const std::string &field)
 // The peak resident size starts again from the present one.
 void resetpeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The messages of the program while it lives, answered without waiting.
+class RecordedMessages : public platform::ScriptedModal {
+public:
+    RecordedMessages() : previous_(platform::setUi(this)) {}
+    ~RecordedMessages() override { platform::setUi(previous_); }
+    RecordedMessages(const RecordedMessages &) = delete;
+    RecordedMessages &operator=(const RecordedMessages &) = delete;
+    void label(benchmark::State &state) const
+    {
+        state.SetLabel(messages().join(QLatin1String("; ")).toStdString());
+    }
+
+private:
+    platform::Modal *previous_;
+};
+
 // The window shown, and with copy its matrix put on the clipboard by its Copy button.
 void similaritywindow(benchmark::State &state, bool copy)
 {
     constexpr int Rows = 6000;
+    RecordedMessages messages;
     TmainForm main;
     GridModel &g = main.MainGrid;
     g.beginUpdate();
@@ -83,11 +106,57 @@ void similaritywindow(benchmark::State &state, bool copy)
     state.counters["peakMB"] = peak / 1e6;
     state.counters["matrixMB"] = matrix / 1e6;
     state.counters["peakPerMatrix"] = peak / matrix;
+    messages.label(state);
 }
 void BM_SimilarityWindow6000x2(benchmark::State &state) { similaritywindow(state, false); }
 BENCHMARK(BM_SimilarityWindow6000x2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SimilarityCopy6000x2(benchmark::State &state) { similaritywindow(state, true); }
 BENCHMARK(BM_SimilarityCopy6000x2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// File > Open of a native file of 2,000,000 rows of 5 numbers over a
+// table of a few cells.
+void BM_OpenNative2000000x5(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.dat"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the file cannot be written");
+            return;
+        }
+        QByteArray text = ":\t\t\t-\t-\t-\t-\t-\t\r\n\t\t\ta\tb\tc\td\te\t\r\n";
+        for (int r = 0; r < 2000000; ++r) {
+            text += "Black\tDot\t" + QByteArray::number(r + 1);
+            for (int c = 0; c < 5; ++c)
+                text += '\t' + QByteArray::number((r * 7919 + c * 104729) % 100000 / 100.0);
+            text += "\t\r\n";
+            if (text.size() > (1 << 24)) {
+                file.write(text);
+                text.clear();
+            }
+        }
+        file.write(text);
+    }
+    RecordedMessages messages;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TmainForm main;
+        main.MainGrid.setCell(4, 3, QStringLiteral("before"));
+        const double before = statusbytes("VmRSS");
+        resetpeak();
+        state.ResumeTiming();
+        main.openfile(path);
+        state.PauseTiming();
+        peak = std::max(peak, statusbytes("VmHWM") - before);
+        state.counters["rows"] = main.MainGrid.rowCount();
+        state.ResumeTiming();
+    }
+    state.counters["peakMB"] = peak / 1e6;
+    messages.label(state);
+}
+BENCHMARK(BM_OpenNative2000000x5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

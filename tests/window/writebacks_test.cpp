@@ -530,6 +530,8 @@ const std::vector<Reviewed> &unguarded()
         {"src/app/rowcolsymUnit.cpp", "TrowcolsymForm::fillGrid", "the window's own list of groups"},
         {"src/app/window/mainUnit.cpp", "TmainForm::decimalComboChange", "the Decimals choice, set as it is made"},
         {"src/app/window/mainUnit.cpp", "TmainForm::setDecimalsShown", "the setter, showing the choice"},
+        {"src/app/window/mainUnit.cpp", "TmainForm::runcommand",
+         "the cells before a command that ran out of memory, put back"},
         {"src/table/editcommands.cpp", "buildInsertion", "the inserted cells, made in a copy of the table"},
         {"src/table/gridclipboard.cpp", "pasteCells", "the clipboard written at the selection"},
         {"src/table/gridclipboard.cpp", "repairRow", "a step of pasteCells"},
