@@ -8,8 +8,7 @@
 #include "app/window/mainUnit.h"
 #include "platform/backgroundtask.h"
 #include "platform/forms.h"
-#include "platform/modal.h"
-#include "platform/scriptedmodal.h"
+#include "recordedmessages.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -39,21 +38,11 @@ double statusbytes(const std::string &field)
 // The peak resident size starts again from the present one.
 void resetpeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// The messages of the program while it lives, answered without waiting.
-class RecordedMessages : public platform::ScriptedModal {
-public:
-    RecordedMessages() : previous_(platform::setUi(this)) {}
-    ~RecordedMessages() override { platform::setUi(previous_); }
-    RecordedMessages(const RecordedMessages &) = delete;
-    RecordedMessages &operator=(const RecordedMessages &) = delete;
-    void label(benchmark::State &state) const
-    {
-        state.SetLabel(messages().join(QLatin1String("; ")).toStdString());
-    }
-
-private:
-    platform::Modal *previous_;
-};
+// The messages recorded as the benchmark's label.
+void label(benchmark::State &state, const RecordedMessages &messages)
+{
+    state.SetLabel(messages.messages().join(QLatin1String("; ")).toStdString());
+}
 
 // The window shown, and with copy its matrix put on the clipboard by its Copy button.
 void similaritywindow(benchmark::State &state, bool copy)
@@ -106,7 +95,7 @@ void similaritywindow(benchmark::State &state, bool copy)
     state.counters["peakMB"] = peak / 1e6;
     state.counters["matrixMB"] = matrix / 1e6;
     state.counters["peakPerMatrix"] = peak / matrix;
-    messages.label(state);
+    label(state, messages);
 }
 void BM_SimilarityWindow6000x2(benchmark::State &state) { similaritywindow(state, false); }
 BENCHMARK(BM_SimilarityWindow6000x2)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -155,7 +144,7 @@ void BM_OpenNative2000000x5(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["peakMB"] = peak / 1e6;
-    messages.label(state);
+    label(state, messages);
 }
 BENCHMARK(BM_OpenNative2000000x5)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -13,8 +13,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace memoryrefusal_test {
 
@@ -37,28 +41,50 @@ void filltable(TmainForm &main, int rows, int columns)
 
 bool settle() { return drive::waitForBackgroundTasks(60000); }
 
-// The menu command, then the controls set and the button pressed on the
-// window it opened: the window, or null after a failure has been added.
-Tform *command(TmainForm &main, const char *menu, const std::vector<std::pair<const char *, const char *>> &set = {},
-               const char *press = nullptr)
-{
-    main.menuAction(QString::fromUtf8(menu))->trigger();
-    Tform *form = settle() ? Tform::front() : nullptr;
-    QString error;
-    for (const auto &[name, value] : set)
-        if (form && !drive::setControl(form, QString::fromUtf8(name), QString::fromUtf8(value), error))
-            form = nullptr;
-    if (form && press && !drive::clickControl(form, QString::fromUtf8(press), error))
-        form = nullptr;
-    if (!form || !settle())
-        ADD_FAILURE() << menu << ": " << error.toStdString();
-    return form;
-}
-
 struct Pretended {
     explicit Pretended(double bytes) : machine(platform::setavailablememory(bytes)) {}
     ~Pretended() { platform::setavailablememory(machine); }
     double machine;
+};
+
+// Messages recorded while a test lives (answered without waiting).
+struct Recorded {
+    Recorded() : previous(platform::setUi(&answers)) {}
+    ~Recorded() { platform::setUi(previous); }
+    menuwalk::DefaultAnswers answers;
+    platform::Modal *previous;
+};
+
+// The program's windows with the main one shown, its messages recorded;
+// the windows a test opened close at its end.
+class MemoryRefusal : public testing::Test {
+protected:
+    MemoryRefusal() { main.show(); }
+    ~MemoryRefusal() override
+    {
+        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
+            delete w.data();
+    }
+
+    // The menu command, then the controls set and the button pressed on the
+    // window it opened: the window, or null after a failure has been added.
+    Tform *command(const char *menu, const std::vector<std::pair<const char *, const char *>> &set = {},
+                   const char *press = nullptr)
+    {
+        main.menuAction(QString::fromUtf8(menu))->trigger();
+        Tform *form = settle() ? Tform::front() : nullptr;
+        QString error;
+        if (!form || !drive::setControls(form, set, press, error) || !settle()) {
+            ADD_FAILURE() << menu << ": " << error.toStdString();
+            return nullptr;
+        }
+        return form;
+    }
+
+    Recorded recorded;
+    QStringList &messages = recorded.answers.messages;
+    VurnWindows windows;
+    TmainForm &main = windows.main();
 };
 
 } // namespace
@@ -67,31 +93,24 @@ struct Pretended {
 // before its allocation fails: the message names no exception, the cells
 // and size are as before, the bracket is closed, and the table takes the
 // next command.
-TEST(MemoryRefusal, AMenuCommandThatRunsOutOfMemoryLeavesTheTable)
+TEST_F(MemoryRefusal, AMenuCommandThatRunsOutOfMemoryLeavesTheTable)
 {
-    menuwalk::DefaultAnswers answers;
-    platform::Modal *previous = platform::setUi(&answers);
-    {
-        VurnWindows windows;
-        TmainForm &main = windows.main();
-        filltable(main, 3, 2);
-        const std::string before = std::string(main.MainGrid.cellView(A, R1));
-        const int rows = main.MainGrid.rowCount();
-        main.runcommand([](TmainForm &m) {
-            m.MainGrid.beginUpdate();
-            m.MainGrid.setCell(A, R1, QStringLiteral("changed"));
-            m.MainGrid.setRowCount(5000);
-            throw std::bad_alloc();
-        });
-        EXPECT_EQ(answers.messages, QStringList{"Not enough memory for this command"});
-        EXPECT_EQ(std::string(main.MainGrid.cellView(A, R1)), before);
-        EXPECT_EQ(main.MainGrid.rowCount(), rows);
-        EXPECT_EQ(main.MainGrid.updateDepth(), 0);
-        EXPECT_TRUE(main.doundo);
-        main.menuAction(QStringLiteral("Edit > Rearrange > Transpose"))->trigger();
-        EXPECT_EQ(answers.messages.size(), 1) << answers.messages.join('|').toStdString();
-    }
-    platform::setUi(previous);
+    filltable(main, 3, 2);
+    const std::string before = std::string(main.MainGrid.cellView(A, R1));
+    const int rows = main.MainGrid.rowCount();
+    main.runcommand([](TmainForm &m) {
+        m.MainGrid.beginUpdate();
+        m.MainGrid.setCell(A, R1, QStringLiteral("changed"));
+        m.MainGrid.setRowCount(5000);
+        throw std::bad_alloc();
+    });
+    EXPECT_EQ(messages, QStringList{"Not enough memory for this command"});
+    EXPECT_EQ(std::string(main.MainGrid.cellView(A, R1)), before);
+    EXPECT_EQ(main.MainGrid.rowCount(), rows);
+    EXPECT_EQ(main.MainGrid.updateDepth(), 0);
+    EXPECT_TRUE(main.doundo);
+    main.menuAction(QStringLiteral("Edit > Rearrange > Transpose"))->trigger();
+    EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
 }
 
 // 1,500 rows make a matrix of 1,501 x 1,501 doubles, 18 MB: with 20 MB
@@ -99,62 +118,40 @@ TEST(MemoryRefusal, AMenuCommandThatRunsOutOfMemoryLeavesTheTable)
 // row names alone; with 80 MB it is shown, and Copy of its 2,253,001 cells
 // (some 67 MB of text, two bytes a character and one for the clipboard) is
 // refused.
-TEST(MemoryRefusal, TheSimilarityMatrixAndItsCopyAreRefusedWhenMemoryIsShort)
+TEST_F(MemoryRefusal, TheSimilarityMatrixAndItsCopyAreRefusedWhenMemoryIsShort)
 {
-    menuwalk::DefaultAnswers answers;
-    platform::Modal *previous = platform::setUi(&answers);
+    filltable(main, 1500, 2);
     {
-        VurnWindows windows;
-        TmainForm &main = windows.main();
-        main.show();
-        filltable(main, 1500, 2);
-        {
-            const Pretended memory(20e6);
-            Tform *form = command(main, "Multivariate > Similarity and distance indices");
-            ASSERT_NE(form, nullptr);
-            EXPECT_EQ(answers.messages, QStringList{"Not enough memory for the distance matrix"});
-            const auto *grid = form->findChild<platform::ResultGrid *>(QStringLiteral("simGrid"));
-            EXPECT_TRUE(grid->cell(1, 1).isEmpty());
-            EXPECT_FALSE(grid->cell(0, 1).isEmpty());
-            EXPECT_TRUE(form->isVisible());
-        }
-        answers.messages.clear();
-        {
-            const Pretended memory(80e6);
-            Tform *form = command(main, "Multivariate > Similarity and distance indices", {}, "copyButton");
-            ASSERT_NE(form, nullptr);
-            EXPECT_EQ(form->findChild<platform::ResultGrid *>(QStringLiteral("simGrid"))->cell(1, 1), "0");
-            EXPECT_EQ(answers.messages, QStringList{"Not enough memory for a copy of 2253001 cells"});
-        }
-        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
-            delete w.data();
+        const Pretended memory(20e6);
+        Tform *form = command("Multivariate > Similarity and distance indices");
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(messages, QStringList{"Not enough memory for the distance matrix"});
+        const auto *grid = form->findChild<platform::ResultGrid *>(QStringLiteral("simGrid"));
+        EXPECT_TRUE(grid->cell(1, 1).isEmpty());
+        EXPECT_FALSE(grid->cell(0, 1).isEmpty());
+        EXPECT_TRUE(form->isVisible());
     }
-    platform::setUi(previous);
+    messages.clear();
+    const Pretended memory(80e6);
+    Tform *form = command("Multivariate > Similarity and distance indices", {}, "copyButton");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<platform::ResultGrid *>(QStringLiteral("simGrid"))->cell(1, 1), "0");
+    EXPECT_EQ(messages, QStringList{"Not enough memory for a copy of 2253001 cells"});
 }
 
 // Kriging of 30 points solves a system of 34 x 34 doubles, 9,248 bytes,
 // beside a grid of 3 x 3 nodes and its errors, 144 bytes: with 4,000 bytes
 // pretended the grid fits and the system does not.
-TEST(MemoryRefusal, KrigingASystemTheMemoryCannotHoldIsRefused)
+TEST_F(MemoryRefusal, KrigingASystemTheMemoryCannotHoldIsRefused)
 {
-    menuwalk::DefaultAnswers answers;
-    platform::Modal *previous = platform::setUi(&answers);
-    {
-        VurnWindows windows;
-        TmainForm &main = windows.main();
-        main.show();
-        filltable(main, 30, 3);
-        const Pretended memory(4000);
-        Tform *form = command(main, "Geometry > Points with z values (2D+z) > Gridding",
-                              {{"nuggetEdit", "1"}, {"scaleEdit", "0"}, {"rangeEdit", "1"}, {"krigingRadio", "1"},
-                               {"rowEdit", "2"}, {"columnEdit", "2"}},
-                              "computeButton");
-        ASSERT_NE(form, nullptr);
-        EXPECT_EQ(answers.messages, QStringList{"Not enough memory for the system of 30 points"});
-        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
-            delete w.data();
-    }
-    platform::setUi(previous);
+    filltable(main, 30, 3);
+    const Pretended memory(4000);
+    ASSERT_NE(command("Geometry > Points with z values (2D+z) > Gridding",
+                      {{"nuggetEdit", "1"}, {"scaleEdit", "0"}, {"rangeEdit", "1"}, {"krigingRadio", "1"},
+                       {"rowEdit", "2"}, {"columnEdit", "2"}},
+                      "computeButton"),
+              nullptr);
+    EXPECT_EQ(messages, QStringList{"Not enough memory for the system of 30 points"});
 }
 
 } // namespace memoryrefusal_test
