@@ -8,7 +8,6 @@
 #include "files/filetext.h"
 #include "files/filedata.h"
 #include "numlib/parallel.h"
-#include "platform/entries.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"
@@ -16,7 +15,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <new>
 #include <string>
 
 namespace {
@@ -269,11 +267,8 @@ int TfileData::readvurndata(const QByteArray &bytes)
     if (!fitsTable(rows, cols))
         return ReaderRefused;
 
-    // The text and the cells of the file's columns must fit beside the table
-    // shown; a table that would not is refused as a failed allocation is:
-    // the open puts the table back and says so.
-    if (!platform::storefits(double(text.size()) + double(datalines + 1) * (fields + 1) * sizeof(CellText)))
-        throw std::bad_alloc();
+    // The text and the cells of the file's columns beside the table shown.
+    requirememory(double(text.size()) + double(datalines + 1) * (fields + 1) * sizeof(CellText));
 
     GridModel &g = MainGrid;
     g.beginUpdate();

@@ -6,6 +6,7 @@
 #include "files/filedata.h"
 #include "files/filetext.h"
 #include "platform/colors.h"
+#include "platform/entries.h"
 #include "platform/memoryfailure.h"
 #include "platform/modal.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace {
@@ -149,26 +151,11 @@ void TfileData::openfile(const QString &fname)
     if (!settleUnsavedChanges(QStringLiteral("opening another file")))
         return;
 
-    const TableBackup backup(*this);
-    const bool undoWasOn = doundo;
-    // A table too large for the memory left is given up whole: the reading
-    // runs where a failed allocation is caught, and the table before is
-    // put back as it was.
-    const auto restore = [&] {
-        backup.restore(*this);
-        doundo = undoWasOn;
-    };
-    int result = ReaderNotMine;
     bool chosen = false;
     QString guessedWrong; // why the reader of a recognised format refused the file
-    if (!platform::withinmemory([&] { result = readfile(fname, chosen, guessedWrong); },
-                                QStringLiteral("the table of ") + QFileInfo(fname).fileName(), restore))
-        return;
-    if (result == 0)
-        return;
+    const int result = readnewtable(fname, [&] { return readfile(fname, chosen, guessedWrong); });
     // Nothing loaded: the table stays as it was, and the text import dialog
     // replaces it only when the user confirms the import.
-    restore();
     if (result != ReaderNotMine)
         return;
     // A binary file that no reader takes would only fill the table with
@@ -178,6 +165,29 @@ void TfileData::openfile(const QString &fname)
         filetext::reportOpenError(fname, filetext::unknownFormatReason());
     else
         readtextfile(fname, guessedWrong);
+}
+
+void TfileData::requirememory(double bytes)
+{
+    if (!platform::storefits(bytes))
+        throw std::bad_alloc();
+}
+
+int TfileData::readnewtable(const QString &fname, const std::function<int()> &read)
+{
+    const TableBackup backup(*this);
+    const bool undoWasOn = doundo;
+    const auto restore = [&] {
+        backup.restore(*this);
+        doundo = undoWasOn;
+    };
+    int result = ReaderCancelled;
+    if (!platform::withinmemory([&] { result = read(); },
+                                QStringLiteral("the table of ") + QFileInfo(fname).fileName(), restore))
+        return ReaderCancelled;
+    if (result != 0)
+        restore();
+    return result;
 }
 
 // The file into a new table by the reader that claims it, the load

@@ -234,8 +234,8 @@ TEST(OpenFile, CancelledImportLeavesEverythingAsBefore)
 
 // A native file whose table does not fit in the memory left (100 bytes
 // pretended: half of them for a store, less than the file's text) is
-// refused in words, no import offered, and the table, its name and undo
-// stay as they were; with the memory back it opens.
+// refused in words, no import offered, and so is a text import; the table,
+// its name and undo stay as they were; with the memory back it opens.
 TEST(OpenFile, ATableTheMemoryCannotHoldLeavesTheTableBefore)
 {
     filetest::Folder folder;
@@ -244,8 +244,11 @@ TEST(OpenFile, ATableTheMemoryCannotHoldLeavesTheTableBefore)
     prepare(d);
     const double machine = platform::setavailablememory(100);
     d.openfile(path);
+    // the text import alike
+    EXPECT_FALSE(d.importtext(kText, 3, 2, TfileData::Separator::Tab, QStringLiteral("notes.txt")));
     platform::setavailablememory(machine);
-    EXPECT_EQ(messages(), QStringList{"Not enough memory for the table of big.dat"});
+    EXPECT_EQ(messages(), QStringList({"Not enough memory for the table of big.dat",
+                                       "Not enough memory for the table of notes.txt"}));
     EXPECT_EQ(filetest::importDialog(), nullptr);
     expectUnchanged(d);
     EXPECT_FALSE(d.dirtyflag);

@@ -153,7 +153,8 @@ TEST(MemoryGuard, AStoreIsMeasuredAgainstTheLimitsOfTheProcess)
     EXPECT_FALSE(platform::largestorefits(2.6e8));
     EXPECT_FALSE(platform::storeallowed(3e8, QStringLiteral("a copy of 36012001 cells")));
     EXPECT_EQ(testsupport::modal().messages(), QStringList({"Not enough memory for a copy of 36012001 cells"}));
-    platform::setmemoryreader([] { return platform::MemoryFigures{.machine = 64e9, .grouplimit = 2e9, .groupused = 2e9}; });
+    platform::setmemoryreader(
+        [] { return platform::MemoryFigures{.machine = 64e9, .grouplimit = 2e9, .groupused = 2e9}; });
     EXPECT_FALSE(platform::storefits(1)) << "a cgroup at its limit takes nothing more";
     platform::setmemoryreader(before);
     platform::setavailablememory(pretended);
