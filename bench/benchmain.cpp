@@ -3,6 +3,7 @@
 // on the offscreen platform unless one is named, and is gone, with the worker
 // threads, before the program ends: a program runs whole, whatever its
 // benchmarks make, and exits cleanly.
+#include "platform/memoryfailure.h"
 #include "platform/threadexit.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int status = 0;
     {
-        QApplication app(argc, argv);
+        platform::Application app(argc, argv);
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
             status = 1;

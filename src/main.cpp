@@ -1,6 +1,7 @@
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
 #include "platform/events.h"
+#include "platform/memoryfailure.h"
 #include "platform/numberformat.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vurn"));
     const QString point = QLocale::system().decimalPoint();
     numfmt::setDecimalSeparator(point == QLatin1String(",") ? ',' : '.');

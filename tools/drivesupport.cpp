@@ -222,6 +222,15 @@ bool setControl(QWidget *root, const QString &name, const QString &value, QStrin
     return done;
 }
 
+bool setControls(QWidget *root, const std::vector<std::pair<const char *, const char *>> &set, const char *press,
+                 QString &error)
+{
+    for (const auto &[name, value] : set)
+        if (!setControl(root, QString::fromUtf8(name), QString::fromUtf8(value), error))
+            return false;
+    return !press || clickControl(root, QString::fromUtf8(press), error);
+}
+
 bool clickControl(QWidget *root, const QString &name, QString &error)
 {
     QWidget *w = findNamed(root, name, error);

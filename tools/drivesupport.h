@@ -14,6 +14,8 @@
 #include <QPointF>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 class TmainData;
@@ -28,6 +30,10 @@ namespace drive {
 // of names separated by "/", each the first match under the one before it.
 bool setControl(QWidget *root, const QString &name, const QString &value, QString &error);
 bool clickControl(QWidget *root, const QString &name, QString &error);
+// setControl of each (name, value) in order, then clickControl of press
+// unless it is null; false at the first that fails.
+bool setControls(QWidget *root, const std::vector<std::pair<const char *, const char *>> &set, const char *press,
+                 QString &error);
 bool exportGraph(QWidget *root, const QString &fileName, QString &error);
 // A drag with the left button in the named widget: press at (x1, y1), a
 // move to (x2, y2) and the release there, in the widget's pixels.

@@ -14,6 +14,7 @@
 #include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/forms.h"
+#include "platform/memoryfailure.h"
 #include "platform/numberformat.h"
 #include "platform/scriptedmodal.h"
 #include "platform/threadexit.h"
@@ -352,7 +353,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int status = 0;
     {
-        QApplication app(argc, argv);
+        platform::Application app(argc, argv);
         numfmt::setDecimalSeparator('.');
         platform::ScriptedModal modal;
         platform::setUi(&modal);

@@ -6,10 +6,10 @@
 // (peer.h), as a counter named after R's call.
 #include "../analysis/dialogbench.h"
 #include "../peer.h"
+#include "recordedmessages.h"
 #include "app/window/mainUnit.h"
 #include "platform/backgroundtask.h"
 #include "platform/forms.h"
-#include "platform/scriptedmodal.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -42,19 +42,6 @@ std::unique_ptr<TmainForm> mainwith(int cols, int rows, double (*value)(int, int
     settle();
     return main;
 }
-
-// The messages of the program recorded while it lives, answered without
-// waiting (a question is cancelled).
-class RecordedMessages : public platform::ScriptedModal {
-public:
-    RecordedMessages() : previous_(platform::setUi(this)) {}
-    ~RecordedMessages() override { platform::setUi(previous_); }
-    RecordedMessages(const RecordedMessages &) = delete;
-    RecordedMessages &operator=(const RecordedMessages &) = delete;
-
-private:
-    platform::Modal *previous_;
-};
 
 // The front dialog's radio button or check box of that name checked.
 void check(Tform &window, const char *name)

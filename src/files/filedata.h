@@ -29,6 +29,13 @@ public:
     static constexpr qint64 MaxFileCells = 100'000'000; // larger tables are refused
     // Why a file's table of rows by cols is refused; empty when it fits.
     static QString tableSizeError(qint64 rows, qint64 cols);
+    // Inside a reader: a new table of `bytes` that does not fit in the memory
+    // left is given up as a failed allocation is (std::bad_alloc), so that
+    // the table before comes back.
+    static void requirememory(double bytes);
+    // A table that does not fit in the memory left is refused with "Not
+    // enough memory for the table of " and the file's name; the table
+    // before stays.
     void openfile(const QString &fname);
     // Before the table is replaced or the program ends: with unsaved
     // changes, asks whether to save them (Save, or Save as), discard them or
@@ -152,6 +159,14 @@ public:
     int readarlequindata(const QByteArray &bytes);
 
 private:
+    // Runs read, which makes a new table from the file fname, and returns
+    // its result (0: the table is the file's). Any other result puts the
+    // table before back (cells, layout, polygons, image symbols, undo
+    // recording); so does an allocation that fails in read, after which
+    // "Not enough memory for the table of NAME" is said and the result is
+    // ReaderCancelled.
+    int readnewtable(const QString &fname, const std::function<int()> &read);
+    int readfile(const QString &fname, bool &chosen, QString &guessedWrong);
     void finishLoad(const QString &fname, bool native);
     bool fitsTable(qint64 rows, qint64 cols) const;
 };

@@ -267,10 +267,14 @@ int TfileData::readvurndata(const QByteArray &bytes)
     if (!fitsTable(rows, cols))
         return ReaderRefused;
 
+    // The text and the cells of the file's columns beside the table shown.
+    requirememory(double(text.size()) + double(datalines + 1) * (fields + 1) * sizeof(CellText));
+
     GridModel &g = MainGrid;
     g.beginUpdate();
-    // Each block writes its own rows, side by side.
-    const std::vector<int> filled(size_t(cols), datalines + 1);
+    // Each block writes its own rows, side by side; the columns right of
+    // the file's stay as short as the new table made them.
+    const std::vector<int> filled(size_t(fields + 1), datalines + 1);
     CellStore &cells = g.resizeForParallelFill(cols, rows, filled, [&](int count, const std::function<void(int)> &work) {
         parallelpieces(count, 16.0 * count * rows, work);
     });

@@ -6,12 +6,15 @@
 #include "files/filedata.h"
 #include "files/filetext.h"
 #include "platform/colors.h"
+#include "platform/entries.h"
+#include "platform/memoryfailure.h"
 #include "platform/modal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace {
@@ -148,15 +151,54 @@ void TfileData::openfile(const QString &fname)
     if (!settleUnsavedChanges(QStringLiteral("opening another file")))
         return;
 
-    const TableBackup backup(*this);
-    const bool undoWasOn = doundo;
-    initializeGrid();
-    doundo = false;
-
-    int result = ReaderNotMine;
-    bool native = false;
     bool chosen = false;
     QString guessedWrong; // why the reader of a recognised format refused the file
+    const int result = readnewtable(fname, [&] { return readfile(fname, chosen, guessedWrong); });
+    // Nothing loaded: the table stays as it was, and the text import dialog
+    // replaces it only when the user confirms the import.
+    if (result != ReaderNotMine)
+        return;
+    // A binary file that no reader takes would only fill the table with
+    // noise; a reader chosen by the extension that passed its file on leaves
+    // the choice to the import dialog.
+    if ((!chosen || !guessedWrong.isEmpty()) && !filetext::looksLikeText(fname))
+        filetext::reportOpenError(fname, filetext::unknownFormatReason());
+    else
+        readtextfile(fname, guessedWrong);
+}
+
+void TfileData::requirememory(double bytes)
+{
+    if (!platform::storefits(bytes))
+        throw std::bad_alloc();
+}
+
+int TfileData::readnewtable(const QString &fname, const std::function<int()> &read)
+{
+    const TableBackup backup(*this);
+    const bool undoWasOn = doundo;
+    const auto restore = [&] {
+        backup.restore(*this);
+        doundo = undoWasOn;
+    };
+    int result = ReaderCancelled;
+    if (!platform::withinmemory([&] { result = read(); },
+                                QStringLiteral("the table of ") + QFileInfo(fname).fileName(), restore))
+        return ReaderCancelled;
+    if (result != 0)
+        restore();
+    return result;
+}
+
+// The file into a new table by the reader that claims it, the load
+// completed when it succeeds (0); chosen tells whether a reader claimed it,
+// guessedWrong why the reader of a recognised format refused it.
+int TfileData::readfile(const QString &fname, bool &chosen, QString &guessedWrong)
+{
+    initializeGrid();
+    doundo = false;
+    int result = ReaderNotMine;
+    bool native = false;
     // The reader's messages wait until it is known whether they stand.
     const auto readOrPassOn = [&](Reader read, const char *takenFor) {
         platform::HeldMessages held;
@@ -178,24 +220,9 @@ void TfileData::openfile(const QString &fname)
             readOrPassOn(c.read, c.takenFor);
             native = c.native;
         }
-
-    if (result == 0) {
+    if (result == 0)
         finishLoad(fname, native);
-        return;
-    }
-    // Nothing loaded: the table stays as it was, and the text import dialog
-    // replaces it only when the user confirms the import.
-    backup.restore(*this);
-    doundo = undoWasOn;
-    if (result != ReaderNotMine)
-        return;
-    // A binary file that no reader takes would only fill the table with
-    // noise; a reader chosen by the extension that passed its file on leaves
-    // the choice to the import dialog.
-    if ((!chosen || !guessedWrong.isEmpty()) && !filetext::looksLikeText(fname))
-        filetext::reportOpenError(fname, filetext::unknownFormatReason());
-    else
-        readtextfile(fname, guessedWrong);
+    return result;
 }
 
 bool TfileData::settleUnsavedChanges(const QString &before)

@@ -726,62 +726,69 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
         return false;
 
     stopEdit();
-    initializeGrid();
-    doundo = false;
-    GridModel &g = MainGrid;
-    g.beginUpdate();
-    const int cols = std::max(g.colCount(), firstcol + fields);
-    // The row attributes are written in every row, the fields down to the
-    // last record with text in each.
-    std::vector<int> filled(cols, 0);
-    std::fill(filled.begin() + 1, filled.begin() + std::min(FirstDataCol, cols), rows);
-    for (size_t k = 0; k < shape.fieldRows.size(); ++k)
-        filled[firstcol + k] = std::max(filled[firstcol + k], shape.fieldRows[k]);
-    CellStore &cells = g.resizeForParallelFill(cols, rows, filled, [&](int count, const std::function<void(int)> &work) {
-        parallelpieces(count, 16.0 * count * rows, work);
-    });
-    const auto numbertext = [](char (&number)[16], int k) {
-        return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, k).ptr - number));
-    };
-    constexpr int AttributeRows = 4096; // rows a piece
-    parallelpieces((rows - FirstDataRow + AttributeRows - 1) / AttributeRows, 3.0 * rows, [&](int piece) {
-        char number[16];
-        const int last = std::min(rows, FirstDataRow + (piece + 1) * AttributeRows);
-        for (int r = FirstDataRow + piece * AttributeRows; r < last; ++r) {
-            cells.set(1, r, std::string_view("Black"));
-            cells.set(2, r, std::string_view("Dot"));
-            cells.set(3, r, numbertext(number, r - 2));
-        }
-    });
-    char number[16];
-    for (int c = FirstDataCol; c < g.colCount(); ++c) {
-        g.setCell(c, 1, std::string_view("-"));
-        g.setCell(c, 2, numbertext(number, c - 3));
-    }
-    // Each block writes its own rows.
-    blocks.forEach([&](int b) {
-        ImportRecords records = blocks.records(b);
-        for (int row = firstrow + shape.firstRecord[b]; records.next(); ++row) {
-            int col = firstcol + (row == firstrow && firstrow == 2 && shape.namesShort);
-            for (const std::string_view field : records.fields()) {
-                if (col >= firstcol + fields)
-                    break; // empty fields after the last column
-                cells.set(col, row, shape.missingAt(col, row, field) ? std::string_view("?") : field);
-                ++col;
+    // The new table is filled in place of the one shown, which comes back
+    // when memory runs out.
+    return readnewtable(fname, [&] {
+        requirememory(double(rows) * (firstcol + fields) * sizeof(CellText));
+        initializeGrid();
+        doundo = false;
+        GridModel &g = MainGrid;
+        g.beginUpdate();
+        const int cols = std::max(g.colCount(), firstcol + fields);
+        // The row attributes are written in every row, the fields down to the
+        // last record with text in each.
+        std::vector<int> filled(cols, 0);
+        std::fill(filled.begin() + 1, filled.begin() + std::min(FirstDataCol, cols), rows);
+        for (size_t k = 0; k < shape.fieldRows.size(); ++k)
+            filled[firstcol + k] = std::max(filled[firstcol + k], shape.fieldRows[k]);
+        CellStore &cells =
+            g.resizeForParallelFill(cols, rows, filled, [&](int count, const std::function<void(int)> &work) {
+                parallelpieces(count, 16.0 * count * rows, work);
+            });
+        const auto numbertext = [](char (&number)[16], int k) {
+            return std::string_view(
+                number, static_cast<size_t>(std::to_chars(number, number + sizeof number, k).ptr - number));
+        };
+        constexpr int AttributeRows = 4096; // rows a piece
+        parallelpieces((rows - FirstDataRow + AttributeRows - 1) / AttributeRows, 3.0 * rows, [&](int piece) {
+            char number[16];
+            const int last = std::min(rows, FirstDataRow + (piece + 1) * AttributeRows);
+            for (int r = FirstDataRow + piece * AttributeRows; r < last; ++r) {
+                cells.set(1, r, std::string_view("Black"));
+                cells.set(2, r, std::string_view("Dot"));
+                cells.set(3, r, numbertext(number, r - 2));
             }
-            if (shape.missingRow(row) && namesItsRowOnly(records.fields(), firstcol))
-                for (int c = FirstDataCol; c < firstcol + fields; ++c)
-                    cells.set(c, row, std::string_view("?"));
+        });
+        char number[16];
+        for (int c = FirstDataCol; c < g.colCount(); ++c) {
+            g.setCell(c, 1, std::string_view("-"));
+            g.setCell(c, 2, numbertext(number, c - 3));
         }
-    });
-    g.setCell(0, 0, std::string_view());
-    g.setGiven(shape.records + firstrow, firstcol + fields);
-    g.endUpdate();
-    finishLoad(fname, false);
-    if (namesOnly)
-        platform::showInformation(QStringLiteral("The file holds names and no data under them: the names were "
-                                                 "imported over an empty table"));
-    return true;
+        // Each block writes its own rows.
+        blocks.forEach([&](int b) {
+            ImportRecords records = blocks.records(b);
+            for (int row = firstrow + shape.firstRecord[b]; records.next(); ++row) {
+                int col = firstcol + (row == firstrow && firstrow == 2 && shape.namesShort);
+                for (const std::string_view field : records.fields()) {
+                    if (col >= firstcol + fields)
+                        break; // empty fields after the last column
+                    cells.set(col, row, shape.missingAt(col, row, field) ? std::string_view("?") : field);
+                    ++col;
+                }
+                if (shape.missingRow(row) && namesItsRowOnly(records.fields(), firstcol))
+                    for (int c = FirstDataCol; c < firstcol + fields; ++c)
+                        cells.set(c, row, std::string_view("?"));
+            }
+        });
+        g.setCell(0, 0, std::string_view());
+        g.setGiven(shape.records + firstrow, firstcol + fields);
+        g.endUpdate();
+        finishLoad(fname, false);
+        if (namesOnly)
+            platform::showInformation(QStringLiteral("The file holds names and no data under them: the names were "
+                                                     "imported over an empty table"));
+        return 0;
+    }) == 0;
 }
 
 // The data area (rows from 3, columns from 4, empty cells included) as

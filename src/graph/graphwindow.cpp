@@ -1,5 +1,6 @@
 #include "graph/graphwindow.h"
 
+#include "numlib/parallel.h"
 #include "platform/helpUnit.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
@@ -9,6 +10,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QToolButton>
 
 namespace {
@@ -32,8 +34,18 @@ void copyresultpage(QWidget *page)
     if (!clipboard)
         return;
     if (auto *grid = findin<platform::ResultGrid>(page)) {
-        if (platform::gridcopyallowed(*grid))
-            clipboard->setText(platform::gridtotext(*grid));
+        // The text in UTF-8, made on the cores: a matrix of millions of
+        // cells (a distance matrix) is copied in one byte per digit. A cell
+        // is made in some hundreds of operations.
+        if (platform::gridcopyallowed(*grid)) {
+            const double cost = 200.0 * grid->colCount() * grid->rowCount();
+            auto *mime = new QMimeData;
+            mime->setData(QStringLiteral("text/plain"),
+                          platform::gridtoutf8(*grid, [cost](int count, const std::function<void(int)> &work) {
+                              parallelpieces(count, cost, work);
+                          }));
+            clipboard->setMimeData(mime);
+        }
     }
     else if (auto *text = findin<platform::ResultText>(page))
         clipboard->setText(htmltotext(text->markup()));

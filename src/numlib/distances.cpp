@@ -5,6 +5,7 @@
 #include "numlib/distquant.h"
 #include "numlib/distsequence.h"
 #include "numlib/numericmessage.h"
+#include "platform/entries.h"
 #include "platform/numberformat.h"
 
 #include <QComboBox>
@@ -230,9 +231,14 @@ void buildmatrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nrows
 }
 
 // Runs a build; a work space or matrix too large for memory fails it with
-// a message instead of ending the program.
-template <class Build> void guardmemory(int &err, bool silent, Build build)
+// a message instead of ending the program. A matrix that would take more
+// than the memory left allows is refused before it is made.
+template <class Build> void guardmemory(int nrows, int &err, bool silent, Build build)
 {
+    if (!platform::largestorefits((nrows + 1.0) * (nrows + 1.0) * sizeof(double))) {
+        reportdistfailure(distfailure::nomemory, err, silent);
+        return;
+    }
     try {
         build();
     } catch (const std::bad_alloc &) {
@@ -245,7 +251,7 @@ template <class Build> void guardmemory(int &err, bool silent, Build build)
 void distancematrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent,
                     Tmixeddistrequest *request)
 {
-    guardmemory(err, silent, [&] { buildmatrix(index, data, dist, nrows, ncols, err, silent, request); });
+    guardmemory(nrows, err, silent, [&] { buildmatrix(index, data, dist, nrows, ncols, err, silent, request); });
 }
 
 void similaritymatrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err,
@@ -254,10 +260,11 @@ void similaritymatrix(simindex index, const TarrayDD &data, TarrayDD &dist, int 
     using enum simindex;
     switch (index) {
     case mixed:
-        return guardmemory(err, silent, [&] { mixedmatrix(true, data, dist, nrows, ncols, err, silent, request); });
+        return guardmemory(nrows, err, silent,
+                           [&] { mixedmatrix(true, data, dist, nrows, ncols, err, silent, request); });
     case usersimilarity:
     case userdistance:
-        return guardmemory(err, silent, [&] { usermatrix(true, index, data, dist, nrows, ncols, err, silent); });
+        return guardmemory(nrows, err, silent, [&] { usermatrix(true, index, data, dist, nrows, ncols, err, silent); });
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "platform/backgroundtask.h"
 
+#include "platform/memoryfailure.h"
 #include "platform/modal.h"
 #include "platform/threadexit.h"
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <mutex>
 
 namespace platform {
@@ -208,6 +211,10 @@ bool BackgroundTask::run(std::function<Finish()> job)
             const Joined joined(state);
             try {
                 finish = job();
+            } catch (const std::bad_alloc &) {
+                state->add(QStringLiteral("Not enough memory for this computation"));
+            } catch (const std::length_error &) {
+                state->add(QStringLiteral("Not enough memory for this computation"));
             } catch (const std::exception &e) {
                 state->add(QString::fromLocal8Bit(e.what()));
             } catch (...) {
@@ -238,7 +245,7 @@ void BackgroundTask::handback(const std::shared_ptr<State> &state, Finish finish
     for (const auto &[text, kind] : messages)
         showtaskmessage(text, kind);
     if (finish)
-        finish();
+        withinmemory(finish, QStringLiteral("this result"));
 }
 
 void BackgroundTask::setbusy(bool busy)

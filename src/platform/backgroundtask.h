@@ -11,7 +11,9 @@
 // Inside the task, message (and shownumericerror of the numeric routines)
 // keeps its text and kind; the hand-back ends the busy state, shows the
 // texts in order (error or warning boxes), then calls done. An exception that leaves work adds
-// its message, and done is not called; the busy state ends all the same.
+// its message ("Not enough memory for this computation" for a failed
+// allocation), and done is not called; the busy state ends all the same. An
+// allocation that fails in done says "Not enough memory for this result".
 // progress moves the progress bar; cancelled turns true once the window is
 // closed or destroyed or the program quits. The destructor stops a running
 // task as a close does. A stop returns at once: the work, which polls

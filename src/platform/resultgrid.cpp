@@ -627,19 +627,71 @@ bool gridcopyallowed(const ResultGrid &grid)
     return copyallowed(gridtextlength(grid), double(model->cols()) * model->rows());
 }
 
-QString gridtotext(const ResultGrid &grid)
+namespace {
+
+// The rows of a grid whose text one piece makes.
+constexpr int PieceRows = 64;
+
+// The UTF-8 of a cell's text and its separator onto the end of out: a short
+// ASCII text (a number, mostly) byte for byte in one append, without a text
+// of its own made for it.
+void appendutf8(QByteArray &out, const QString &text, const char *separator)
+{
+    constexpr qsizetype Short = 62;
+    char bytes[Short + 2];
+    const qsizetype n = text.size();
+    if (n > Short || std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x80; })) {
+        out += text.toUtf8();
+        out += separator;
+        return;
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        bytes[i] = char(text[i].unicode());
+    qsizetype end = n;
+    for (const char *s = separator; *s; ++s)
+        bytes[end++] = *s;
+    out.append(bytes, end);
+}
+
+} // namespace
+
+QByteArray gridtoutf8(const ResultGrid &grid, const CellStore::Spread &spread)
 {
     const auto *model = static_cast<const ResultGridModel *>(grid.model());
     const int cols = model->cols(), rows = model->rows();
-    QString t;
-    // The text is made in one piece, not doubled as it grows.
-    t.reserve(qsizetype(gridtextlength(grid) * 1.05));
-    for (int r = 0; r < rows && cols > 0; ++r)
-        for (int c = 0; c < cols; ++c) {
-            t += model->text(c, r);
-            t += c == cols - 1 ? QStringLiteral("\r\n") : QStringLiteral("\t");
-        }
-    return t;
+    if (cols == 0 || rows == 0)
+        return {};
+    const double perrow = gridtextlength(grid) / rows;
+    std::vector<QByteArray> pieces(size_t((rows + PieceRows - 1) / PieceRows));
+    const auto work = [&](int piece) {
+        // Made apart and moved in whole: pieces side by side in the vector
+        // would share the cache line their every append writes.
+        QByteArray t;
+        const int first = piece * PieceRows, last = std::min(rows, first + PieceRows);
+        t.reserve(qsizetype(perrow * (last - first) * 1.05));
+        for (int r = first; r < last; ++r)
+            for (int c = 0; c < cols; ++c)
+                appendutf8(t, model->text(c, r), c == cols - 1 ? "\r\n" : "\t");
+        pieces[size_t(piece)] = std::move(t);
+    };
+    if (spread)
+        spread(int(pieces.size()), work);
+    else
+        for (int piece = 0; piece < int(pieces.size()); ++piece)
+            work(piece);
+    // Each piece goes as soon as it is in the whole text.
+    qsizetype length = 0;
+    for (const QByteArray &t : pieces)
+        length += t.size();
+    QByteArray all;
+    all.reserve(length);
+    for (QByteArray &t : pieces) {
+        all += t;
+        t = QByteArray();
+    }
+    return all;
 }
+
+QString gridtotext(const ResultGrid &grid) { return QString::fromUtf8(gridtoutf8(grid)); }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace script {
 
@@ -449,6 +450,8 @@ void Machine::execute(const Routine &start, std::size_t top)
         throw RunError{e.message(), routine->pos[ip - 1 - code]};
     } catch (const std::bad_alloc &) {
         throw RunError{QStringLiteral("Out of memory"), routine->pos[ip - 1 - code]};
+    } catch (const std::length_error &) {
+        throw RunError{QStringLiteral("Out of memory"), routine->pos[ip - 1 - code]};
     }
 }
 
@@ -650,6 +653,9 @@ bool Machine::fire(Object &o, int event)
         if (!pending_)
             pending_ = e;
     } catch (const std::bad_alloc &) {
+        if (!pending_)
+            pending_ = RunError{QStringLiteral("Out of memory"), r.pos.front()};
+    } catch (const std::length_error &) {
         if (!pending_)
             pending_ = RunError{QStringLiteral("Out of memory"), r.pos.front()};
     }

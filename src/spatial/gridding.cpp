@@ -72,6 +72,10 @@ QString griddingsettingserror(const GriddingSettings &settings, int points)
     // The map and its kriging errors, a value per node each.
     if (!platform::storefits(2 * (settings.rows + 1.0) * (settings.columns + 1.0) * sizeof(double)))
         return QStringLiteral("Not enough memory for a grid of %1 x %2 nodes").arg(settings.rows).arg(settings.columns);
+    // Kriging and the radial functions solve a system of a row and a column
+    // per point, and its inverse takes its place.
+    if (settings.algorithm != inversedistance && !platform::storefits((points + 4.0) * (points + 4.0) * sizeof(double)))
+        return QStringLiteral("Not enough memory for the system of %1 points").arg(points);
     if (settings.algorithm == ordinarykriging && settings.model.model < 0)
         return QStringLiteral("Semivariogram not specified");
     // A sill of 0 or below (a sum that cancels counts as 0) makes the

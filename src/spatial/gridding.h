@@ -52,7 +52,8 @@ struct GriddingResult {
 };
 
 // The message of settings that cannot be computed, empty when they can
-// (kriging needs a model with a sill above 0).
+// (kriging needs a model with a sill above 0; the grid, and the system of
+// kriging and the radial functions, must fit in the memory left).
 QString griddingsettingserror(const GriddingSettings &settings, int points);
 
 // The matrix (and the cross-validation when asked). ok is false when a spline

@@ -107,6 +107,9 @@ public:
     void setListener(Listener *l) { listener_ = l; }
     void beginUpdate() { ++updates_; }
     void endUpdate();
+    // How many update brackets are open (a command that failed inside one
+    // closes what it left open).
+    int updateDepth() const { return updates_; }
 
     // Undo support: the cells alone.
     CellStore snapshot() const { return cells_; }

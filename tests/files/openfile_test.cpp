@@ -1,5 +1,6 @@
 #include "filetestutil.h"
 
+#include "platform/entries.h"
 #include "testsupport.h"
 
 #include <QFileInfo>
@@ -229,6 +230,31 @@ TEST(OpenFile, CancelledImportLeavesEverythingAsBefore)
     expectUnchanged(d);
     EXPECT_TRUE(d.dirtyflag);
     EXPECT_EQ(filetest::readBytes(path), kText);
+}
+
+// A native file whose table does not fit in the memory left (100 bytes
+// pretended: half of them for a store, less than the file's text) is
+// refused in words, no import offered, and so is a text import; the table,
+// its name and undo stay as they were; with the memory back it opens.
+TEST(OpenFile, ATableTheMemoryCannotHoldLeavesTheTableBefore)
+{
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("big.dat"), kNative);
+    TfileData d;
+    prepare(d);
+    const double machine = platform::setavailablememory(100);
+    d.openfile(path);
+    // the text import alike
+    EXPECT_FALSE(d.importtext(kText, 3, 2, TfileData::Separator::Tab, QStringLiteral("notes.txt")));
+    platform::setavailablememory(machine);
+    EXPECT_EQ(messages(), QStringList({"Not enough memory for the table of big.dat",
+                                       "Not enough memory for the table of notes.txt"}));
+    EXPECT_EQ(filetest::importDialog(), nullptr);
+    expectUnchanged(d);
+    EXPECT_FALSE(d.dirtyflag);
+    d.openfile(path);
+    EXPECT_EQ(cell(d, 4, 3), "12.5");
+    EXPECT_EQ(d.caption(), QStringLiteral("big.dat"));
 }
 
 TEST(OpenFile, SaveWritesNativeOnlyOverNativeFiles)

@@ -239,6 +239,35 @@ TEST(ResultGrid, ACellSourceIsReadOnDemandAndStoredOnAWrite)
     EXPECT_EQ(grid.cell(1, 1), "1,1");
 }
 
+// The text of a source of 200 rows, made in pieces of rows in any order
+// (here the last first), is the cells in their order: ASCII, a letter
+// outside it, a text longer than a number and empty cells.
+TEST(ResultGrid, TheTextOfAGridIsItsCellsInOrderHoweverItsPiecesAreMade)
+{
+    ResultGrid grid;
+    const QString longtext(100, QLatin1Char('x'));
+    const auto text = [&longtext](int c, int r) -> QString {
+        switch (c) {
+        case 0: return QString::number(r);
+        case 1: return r % 3 == 0 ? QStringLiteral("\u00b5m %1").arg(r) : r % 3 == 1 ? longtext : QString();
+        default: return QStringLiteral("%1.5").arg(-r);
+        }
+    };
+    platform::setcellsource(grid, 3, 200, text);
+    QString expected;
+    for (int r = 0; r < 200; ++r)
+        expected += text(0, r) + "\t" + text(1, r) + "\t" + text(2, r) + "\r\n";
+    int pieces = 0;
+    const QByteArray made = platform::gridtoutf8(grid, [&pieces](int count, const std::function<void(int)> &work) {
+        pieces = count;
+        for (int k = count - 1; k >= 0; --k)
+            work(k);
+    });
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(made, expected.toUtf8());
+    EXPECT_EQ(platform::gridtotext(grid), expected);
+}
+
 // A link cell keeps its markup for Copy, and a click on it (not on a
 // plain cell) reports its target.
 TEST(ResultGrid, LinkCellsReportTheirTargetWhenClicked)

@@ -6,6 +6,7 @@
 // system at every node and without every point), on the residuals of an
 // np.linalg.lstsq trend surface.
 #include "../analysis/dialogfixture.h"
+#include "platform/entries.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "spatial/gridding.h"
@@ -287,6 +288,23 @@ TEST(Gridding, AnyOffsetAndUnitGivesTheSameMap)
                   {4.173224724459545, 5.098525433546553, 5.538491709939434, 6.2928693694398525, 6.594194901985546});
     }
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+}
+
+// Kriging and the radial functions of 20,000 points solve a system of
+// 20,004 x 20,004 doubles (3.2 GB, by hand): with 4 GB pretended free, half
+// of which one store may take, it is refused before the run starts, while
+// inverse distance, which needs none, and 10 points go on.
+TEST(Gridding, ASystemTheMemoryCannotHoldIsRefused)
+{
+    const double machine = platform::setavailablememory(4e9);
+    const SemivarModel model{spherical, 0, 2, 3};
+    for (const GriddingAlgorithm a : {ordinarykriging, thinplatespline, multiquadric}) {
+        EXPECT_EQ(griddingsettingserror({a, 5, 5, 10, false, model}, 20000),
+                  QStringLiteral("Not enough memory for the system of 20000 points"));
+        EXPECT_EQ(griddingsettingserror({a, 5, 5, 10, false, model}, 10), QString());
+    }
+    EXPECT_EQ(griddingsettingserror({inversedistance, 5, 5, 10, false, model}, 20000), QString());
+    platform::setavailablememory(machine);
 }
 
 TEST(Gridding, SettingsRefusedAndSingularSystems)

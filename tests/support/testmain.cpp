@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "platform/memoryfailure.h"
 #include "platform/threadexit.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int status = 0;
     {
-        QApplication app(argc, argv);
+        platform::Application app(argc, argv);
         platform::setUi(&testsupport::modal());
         testing::InitGoogleTest(&argc, argv);
         testing::UnitTest::GetInstance()->listeners().Append(new ModalListener);

@@ -156,10 +156,7 @@ Tform *typecount(TmainForm &main, menuwalk::DefaultAnswers &answers, const char 
     Tform *form = settle() ? Tform::front() : nullptr;
     answers.messages.clear();
     QString error;
-    for (const auto &[name, value] : set)
-        if (form && !drive::setControl(form, QString::fromUtf8(name), QString::fromUtf8(value), error))
-            form = nullptr;
-    if (form && press && !drive::clickControl(form, QString::fromUtf8(press), error))
+    if (form && !drive::setControls(form, set, press, error))
         form = nullptr;
     if (!form)
         ADD_FAILURE() << "the window did not open or take its count: " << error.toStdString();

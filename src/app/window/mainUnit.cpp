@@ -7,6 +7,7 @@
 #include "platform/formparts.h"
 #include "platform/forms.h"
 #include "platform/helpUnit.h"
+#include "platform/memoryfailure.h"
 #include "platform/modal.h"
 #include "script/scriptUnit.h"
 #include "strat/stratchartUnit.h"
@@ -202,7 +203,7 @@ void TmainForm::buildMenu()
         if (command.launch)
             connect(action, &QAction::triggered, this, [this, launch = command.launch] {
                 stopEdit();
-                launch(*this);
+                runcommand(launch);
             });
         menuActions_.insert(QString::fromUtf8(command.path), action);
     }
@@ -219,6 +220,23 @@ void TmainForm::buildMenu()
         button->setEnabled(action->isEnabled());
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
     }
+}
+
+// A command that runs out of memory ends with "Not enough memory for this
+// command", the table's cells as they were before it: the snapshot shares
+// its columns with the table until the command writes them.
+void TmainForm::runcommand(void (*launch)(TmainForm &))
+{
+    const CellStore before = MainGrid.snapshot();
+    const int updates = MainGrid.updateDepth();
+    const bool undoing = doundo;
+    platform::withinmemory([&] { launch(*this); }, QStringLiteral("this command"), [&] {
+        while (MainGrid.updateDepth() > updates)
+            MainGrid.endUpdate();
+        doundo = undoing;
+        if (!MainGrid.cells().sameCells(before))
+            MainGrid.restoreCells(before);
+    });
 }
 
 // A menu none of whose commands can run is shown disabled; true when one can.
@@ -243,7 +261,7 @@ bool TmainForm::runScriptCommand(const QString &name)
         if (name == QLatin1String(command.scriptName) && *command.scriptName) {
             if (!command.launch)
                 return false;
-            command.launch(*this);
+            runcommand(command.launch);
             return true;
         }
     return false;

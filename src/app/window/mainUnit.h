@@ -61,6 +61,9 @@ public:
     // Runs the command a script names ("TRANSPOSE"); false for an unknown name
     // or a command that is not available.
     bool runScriptCommand(const QString &name);
+    // Runs a menu command, as the menu's items and scripts do: one that runs
+    // out of memory says so and leaves the table's cells as they were.
+    void runcommand(void (*launch)(TmainForm &));
 
     MainGridView *gridView = nullptr; // component name "MainGrid"
     QCheckBox *rowAttribCheck = nullptr;
