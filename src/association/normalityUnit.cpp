@@ -124,6 +124,8 @@ void TnormalityForm::showresults(const std::vector<NormalityResult> &results)
         p(3, r.pw);
         number(4, r.a2);
         p(5, r.pa);
+        if (r.pabound)
+            grid.setcell(c, 5, QStringLiteral("< ") + grid.cell(c, 5));
         p(6, r.pamc);
         number(7, r.l);
         p(8, r.pl);
