@@ -132,6 +132,9 @@ void TnormalityForm::showresults(const std::vector<NormalityResult> &results)
         p(9, r.plmc);
         number(10, r.jb);
         p(11, r.pjb);
+        // A chi-square p below the doubles (JB above 1400) is no 0 either.
+        if (r.pjb < 1e-300)
+            grid.setcell(c, 11, QStringLiteral("< 1E-300"));
         p(12, r.pjbmc);
     }
     grid.endupdate();

@@ -63,7 +63,9 @@ double shapiroWilkP(double w1, int n, int ncens)
         mean += zbar * sd;
         sd *= zsd;
     }
-    return normaltail((y - mean) / sd, true);
+    // The normal tail to full precision: the approximate one stops at 0 from
+    // z = 18.66, which W = 0.5 of 5000 values passes.
+    return std::exp(lognormaltail((y - mean) / sd, true));
 }
 
 // The coefficients a[1..n div 2] for a sample of n.

@@ -110,6 +110,20 @@ TEST(ShapiroWilk, SmallSampleFloorAndReuse)
     EXPECT_NE(w, fresh.w);
 }
 
+// Royston's normalising transformation reaches far tails for large
+// samples: W = 0.5 of 5000 values is z = 18.92 and p 3.778765098669342e-80
+// (the transformation evaluated in Python with scipy's norm.sf), not 0.
+TEST(ShapiroWilk, FarTailOfALargeSample)
+{
+    const int n = 5000;
+    TarrayD a(n / 2 + 1);
+    const TarrayD x(n + 1, 0.0);
+    bool init = false;
+    double w = -0.5, pw = 0;
+    swilk(init, x, n, n, n / 2, a, w, pw);
+    EXPECT_NEAR(pw, 3.778765098669342e-80, 1e-6 * 3.778765098669342e-80);
+}
+
 TEST(ShapiroWilk, RefusedInput)
 {
     TarrayD a(2);
