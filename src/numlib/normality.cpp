@@ -274,7 +274,7 @@ double lillieforsP(double l, int n)
 // The Anderson-Darling statistic of the ascending standardised z[1..n],
 // from the logarithms of both normal tails: 1 - Phi(z) as a difference
 // vanishes from z = 8.3 on, so that a long right tail counted more than the
-// same tail on the left (A2 79.9 for 75.6 reflected).
+// same tail on the left (A2 89.75 for 88.74 reflected).
 double andersonDarlingStatistic(const TarrayD &z, int n)
 {
     double S = 0;

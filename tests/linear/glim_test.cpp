@@ -309,14 +309,16 @@ TEST(Glm, ScatterFarFromZeroIsNotAnExactFit)
 // converges, whatever the shift of its response or x, with the figures of an
 // IRLS in 60-digit decimals of the values as held, which R's glm gives on
 // the values as written (to its doubles): MASS's GAGurine (every 4th row) as
-// it is, with GAG + 1e7 and + 1e12 and with Age + 5.5e10, and seeded random
-// models. The deviance's change, judged against a share of the deviance
-// alone, stayed above it at GAG + 1e7, where the deviance is 3.7e-11 and
-// each of its terms was rounded to 1e-16. A change of 1e-10 of the deviance
-// leaves the coefficients within 1e-4 of their standard errors, and the
-// weights, so the standard errors and phi, within 2e-5 of themselves; near
-// 1e12 the doubles hold each mean (exp of 27.6) to 1e-3, 1e-4 of the
-// residuals.
+// it is, with GAG + 1e7, + 1e10 and + 1e12 and with Age + 5.5e10, and seeded
+// random models. Judged against a share of itself alone, the deviance's
+// change never settled at GAG + 1e12 (the working response rounded to a
+// thousandth of its residuals), nor with the reciprocal link at + 1e10; the
+// gamma deviance at + 1e7 (3.7e-11) had each term rounded to 1e-16, and the
+// likelihoods, sums of terms of the size of y or of 1 / phi, lost their
+// digits. A change of 1e-10 of the deviance leaves the coefficients within
+// 1e-4 of their standard errors, and the weights, so the standard errors and
+// phi, within 2e-5 of themselves; near 1e12 the doubles hold each mean (exp
+// of 27.6) to 1e-3, 1e-4 of the residuals.
 TEST(Glm, AgreesWithPeersAtAnyShift)
 {
     for (const std::vector<glmpeers::Case> *set : {&glmpeers::gagurine, &glmpeers::random})
