@@ -124,12 +124,17 @@ void TnormalityForm::showresults(const std::vector<NormalityResult> &results)
         p(3, r.pw);
         number(4, r.a2);
         p(5, r.pa);
+        if (r.pabound)
+            grid.setcell(c, 5, QStringLiteral("< ") + grid.cell(c, 5));
         p(6, r.pamc);
         number(7, r.l);
         p(8, r.pl);
         p(9, r.plmc);
         number(10, r.jb);
         p(11, r.pjb);
+        // A chi-square p below the doubles (JB above 1400) is no 0 either.
+        if (r.pjb < 1e-300)
+            grid.setcell(c, 11, QStringLiteral("< 1E-300"));
         p(12, r.pjbmc);
     }
     grid.endupdate();

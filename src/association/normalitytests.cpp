@@ -36,6 +36,7 @@ NormalityResult testnormality(const TarrayD &v, int nmc)
     resetgausscache(0);
     jarquebera(x, r.n, nmc, r.jb, r.pjb, r.pjbmc);
     andersondarling(x, r.n, nmc, r.a2, r.pa, r.pamc);
+    r.pabound = !ismissing(r.a2) && andersondarlingpbound(r.a2, r.n);
     lilliefors(x, r.n, nmc, r.l, r.pl, r.plmc);
     r.tested = !ismissing(r.jb) && !ismissing(r.a2);
     return r;

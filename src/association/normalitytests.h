@@ -12,6 +12,7 @@ struct NormalityResult {
     bool tested = false;   // false without values or without spread: no results
     double w = 0, pw = 0;  // NaN below three values
     double a2 = 0, pa = 0, pamc = 0;
+    bool pabound = false;  // A2 beyond its p approximation: pa is a bound the p is below
     double l = 0, pl = 0, plmc = 0;
     double jb = 0, pjb = 0, pjbmc = 0;
 };

@@ -3,6 +3,7 @@
 #include "linear/polynomial.h"
 #include "numlib/descriptive.h"
 #include "numlib/linsolve.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/resultnumber.h"
 
@@ -10,13 +11,19 @@
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 
 namespace {
 
 constexpr double tiny = 1e-9, nearone = 0.999999999;
-constexpr double tolerance = 1e-6;
+// The deviance's change that ends the iteration, as a share of itself: a
+// change of 1e-6 left a gamma slope with a log link in its fifth digit,
+// 1e-10 leaves the coefficients within about 1e-4 of their standard errors.
+constexpr double tolerance = 1e-10;
 constexpr int maxIterations = 100;
+// The deviance before the first step: no first change is within the tolerance.
+constexpr double unsettled = std::numeric_limits<double>::infinity();
 
 double binomialmu(double mu) { return mu == 0 ? tiny : mu == 1 ? nearone : mu; }
 
@@ -40,12 +47,38 @@ QString refusal(GlmFamily family, GlmLink link, double y)
     return {};
 }
 
-// The working weight and response of one observation.
-void working(GlmFamily family, GlmLink link, double y, double mu, double eta, double &w, double &z)
+// The working weight of one observation and its working residual: the
+// working response less the linear predictor.
+void working(GlmFamily family, GlmLink link, double y, double mu, double &w, double &u)
 {
     const double g = glmlinkderivative(link, mu);
     w = 1 / (g * g * glmvariance(family, mu));
-    z = (y - mu) * g + eta;
+    u = (y - mu) * g;
+}
+
+// The deviance of the means mu[1..n].
+double deviancesum(GlmFamily family, const TarrayD &y, const TarrayD &mu, int n)
+{
+    double D = 0;
+    for (int i = 1; i <= n; ++i)
+        D += glmdeviance(family, mu[i], y[i]);
+    return D;
+}
+
+// The deviance of the means mu[1..n] and the rounding it carries: the
+// means' own, each a unit in the last place of the terms its linear
+// predictor is formed from (size[i]) through the link's slope, and of
+// itself (carriedrounding).
+struct Deviance {
+    double value, rounding;
+};
+Deviance devianceof(GlmFamily family, GlmLink link, const TarrayD &y, const TarrayD &mu, const TarrayD &size, int n)
+{
+    TarrayD rounding(n + 1);
+    for (int i = 1; i <= n; ++i)
+        rounding[i] = DBL_EPSILON * size[i] / std::fabs(glmlinkderivative(link, mu[i])) + storedrounding(mu[i]);
+    const auto deviance = [&](const TarrayD &m) { return deviancesum(family, y, m, n); };
+    return {deviance(mu), carriedrounding(mu, rounding, deviance)};
 }
 
 // The residuals of a fitted curve beside the values: whether it passes
@@ -65,26 +98,48 @@ struct CurveResiduals {
 };
 
 // Whether the iteration has settled: the deviance changed by at most the
-// tolerance of itself, or the curve is within 1e-8 of the spread of the
-// values at every point or passes through them but for rounding, where the
-// change of the deviance is mostly its rounding. The deviance is in the
-// data's unit (squared, for the normal family), so an absolute bound would
-// stop a fit to millionths after its second step and never stop one to
-// large values.
-bool settled(double change, double deviance, const CurveResiduals &r)
+// tolerance of itself or by no more than the rounding it carries, or the
+// curve is within 1e-8 of the spread of the values at every point or passes
+// through them but for rounding, where the change of the deviance is mostly
+// its rounding. The deviance is in the data's unit (squared, for the normal
+// family), so an absolute bound would stop a fit to millionths after its
+// second step and never stop one to large values; and a response far from 0
+// (a gamma mean of 1e7 + 20) holds its deviance (3.7e-11) to no more than
+// the rounding of its means, which a share of the deviance may never reach.
+bool settled(double previous, const Deviance &deviance, const CurveResiduals &r)
 {
-    return std::fabs(change) <= tolerance * std::fabs(deviance) || negligible(r.rss, r.spread, 1e-16) || r.exact();
+    return std::fabs(deviance.value - previous) <= tolerance * std::fabs(deviance.value) ||
+           equalwithinrounding(deviance.value, previous, deviance.rounding) || negligible(r.rss, r.spread, 1e-16) ||
+           r.exact();
 }
 
-// X'WX and X'Wz of the design (1, xc) at the means mu and predictor eta.
+// The linear predictor b + a xc and what the double it is stored as misses
+// it by, exactly (Knuth's two-sum with the product's own rounding).
+double predictor(double b, double a, double xc, double &missed)
+{
+    const double term = a * xc, eta = b + term;
+    const double back = eta - b;
+    missed = (b - (eta - back)) + (term - back) + std::fma(a, xc, -term);
+    return eta;
+}
+
+// X'WX and X'Wz of the design (1, xc) at the means mu: z is the working
+// response (the working residual plus eta) for the first step, and for each
+// later one the working response less the predictor of the coefficients
+// (the working residual less what eta misses that by, missed[i]): the step
+// from those coefficients. Added to a predictor of 27.6 the working
+// residuals were rounded to 4e-15, a thousandth of those of a gamma mean of
+// 1e12 + 20; and a predictor rounded to 1e-7 near 1e9 would be fitted as if
+// it were the data.
 void weightedcrossproducts(GlmFamily family, GlmLink link, const TarrayD &y, const TarrayD &xc, const TarrayD &mu,
-                           const TarrayD &eta, int n, TarrayDD &A, TarrayDD &c)
+                           const TarrayD &eta, const TarrayD *missed, int n, TarrayDD &A, TarrayDD &c)
 {
     A.fill(0);
     c.fill(0);
     for (int i = 1; i <= n; ++i) {
         double w, z;
-        working(family, link, y[i], mu[i], eta[i], w, z);
+        working(family, link, y[i], mu[i], w, z);
+        z = missed ? z - (*missed)[i] : z + eta[i];
         A[1][1] += w;
         A[1][2] += w * xc[i];
         A[2][2] += w * xc[i] * xc[i];
@@ -116,23 +171,34 @@ double glmvariance(GlmFamily family, double mu)
     return v == 0 ? tiny : v;
 }
 
-double glminitial(GlmFamily family, double y) { return family == GlmFamily::Binomial ? (y + 0.5) / 2 : y; }
+double glminitial(GlmFamily family, GlmLink link, double y)
+{
+    return family == GlmFamily::Binomial || link == GlmLink::Logit ? (y + 0.5) / 2 : y;
+}
 
 double glmdeviance(GlmFamily family, double mu, double y)
 {
     switch (family) {
     case GlmFamily::Normal:
         return (y - mu) * (y - mu);
-    case GlmFamily::Gamma:
+    case GlmFamily::Gamma: {
+        // (y - mu) / mu - ln(y / mu) in the share r = (y - mu) / mu: ln of
+        // the rounded y / mu missed each term by a unit in its last place,
+        // which near mu (r 1e-6, a term of 1e-12) was its fourth digit.
         mu = mu == 0 ? tiny : mu;
-        return 2 * ((y - mu) / mu - std::log(y / mu));
+        const double r = (y - mu) / mu;
+        return 2 * (r - std::log1p(r));
+    }
     case GlmFamily::Binomial:
         mu = binomialmu(mu);
         return 2 * (ylog(y, mu) + ylog(1 - y, 1 - mu));
-    case GlmFamily::Poisson:
+    case GlmFamily::Poisson: {
+        // y ln(y / mu) - (y - mu) as mu ((1 + r) ln(1 + r) - r), as above.
         mu = mu <= 0 ? tiny : mu;
         y = y <= 0 ? tiny : y;
-        return 2 * (y * std::log(y / mu) - (y - mu));
+        const double r = (y - mu) / mu;
+        return 2 * mu * ((1 + r) * std::log1p(r) - r);
+    }
     }
     return 0;
 }
@@ -197,37 +263,53 @@ double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link)
 {
     TarrayD mu(n + 1), eta(n + 1);
     for (int i = 1; i <= n; ++i) {
-        mu[i] = glminitial(family, y[i]);
+        mu[i] = glminitial(family, link, y[i]);
         eta[i] = glmlink(link, mu[i]);
     }
     const double ymean = meanof(y, n);
-    double previous = 1;
+    TarrayD size(n + 1);
+    double previous = unsettled;
     bool done = false;
+    double beta = 0;
     for (int k = 0; !done && k < maxIterations; ++k) {
-        double sw = 0, swz = 0;
+        // The first step from the start's predictor, each later one from beta.
+        double sw = 0, swu = 0;
         for (int i = 1; i <= n; ++i) {
-            double w, z;
-            working(family, link, y[i], mu[i], eta[i], w, z);
+            double w, u;
+            working(family, link, y[i], mu[i], w, u);
             sw += w;
-            swz += w * z;
+            swu += w * (k == 0 ? u + eta[i] : u);
         }
-        const double beta = swz / sw;
-        double D = 0;
+        beta += swu / sw;
         CurveResiduals r;
         for (int i = 1; i <= n; ++i) {
             eta[i] = beta;
             mu[i] = glmlinkinverse(link, beta);
-            D += glmdeviance(family, mu[i], y[i]);
-            r.add(y[i], mu[i], ymean, std::fabs(beta), glmlinkderivative(link, mu[i]));
+            size[i] = std::fabs(beta);
+            r.add(y[i], mu[i], ymean, size[i], glmlinkderivative(link, mu[i]));
         }
-        done = settled(D - previous, D, r);
-        previous = D;
+        const Deviance D = devianceof(family, link, y, mu, size, n);
+        done = settled(previous, D, r);
+        previous = D.value;
     }
-    double D = 0;
-    for (int i = 1; i <= n; ++i)
-        D += glmdeviance(family, mu[i], y[i]);
-    return D;
+    return deviancesum(family, y, mu, n);
 }
+
+namespace {
+
+// k ln k - k - ln Gamma(k), which for a large k (the gamma family's shape
+// 1 / phi, 2e12 for a response of 1e7 + 20; a Poisson count) is
+// ln(k / 2 pi) / 2 less Stirling's remainder, with no cancellation of terms
+// of size k.
+double gammaterm(double k)
+{
+    if (k < 10)
+        return k * std::log(k) - k - std::lgamma(k);
+    const double k2 = k * k;
+    return 0.5 * std::log(k / (2 * std::numbers::pi)) - (1 / 12.0 - (1 / 360.0 - (1 / 1260.0 - 1 / (1680.0 * k2)) / k2) / k2) / k;
+}
+
+} // namespace
 
 double glmloglikelihood(GlmFamily family, const TarrayD &y, const TarrayD &mu, int n, double phi)
 {
@@ -241,16 +323,16 @@ double glmloglikelihood(GlmFamily family, const TarrayD &y, const TarrayD &mu, i
     for (int i = 1; i <= n; ++i) {
         const double m = family == GlmFamily::Binomial ? binomialmu(mu[i]) : mu[i];
         switch (family) {
-        case GlmFamily::Gamma: {
-            const double r = y[i] / (m * phi);
-            ll += std::log(r) / phi - r - std::lgamma(1 / phi) - std::log(y[i]);
+        case GlmFamily::Gamma:
+            ll += gammaterm(1 / phi) - glmdeviance(family, m, y[i]) / (2 * phi) - std::log(y[i]);
             break;
-        }
         case GlmFamily::Binomial:
             ll += -std::lgamma(y[i] + 1) - std::lgamma(2 - y[i]) + y[i] * std::log(m) + (1 - y[i]) * std::log(1 - m);
             break;
         default:
-            ll += (y[i] == 0 ? 0 : y[i] * std::log(m)) - m - std::lgamma(y[i] + 1);
+            // y ln mu - mu - ln y! as the saturated y ln y - y - ln y! less
+            // half the deviance: far from 0 (y 1e10) its terms of 2e11 cancel.
+            ll += y[i] == 0 ? -m : gammaterm(y[i]) - std::log(y[i]) - glmdeviance(family, m, y[i]) / 2;
             break;
         }
     }
@@ -269,7 +351,7 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
 
     TarrayD mu(n + 1), eta(n + 1);
     for (int i = 1; i <= n; ++i) {
-        mu[i] = glminitial(family, y[i]);
+        mu[i] = glminitial(family, link, y[i]);
         eta[i] = glmlink(link, mu[i]);
     }
     // The slope is fitted on x about its mean: beside the constant, an offset
@@ -279,26 +361,32 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     for (int i = 1; i <= n; ++i)
         xc[i] = x[i] - xmean;
     TarrayDD A(3, 3), c(3, 2);
+    TarrayD size(n + 1), missed(n + 1);
     CurveResiduals r;
-    double previous = 1;
+    double previous = unsettled;
     bool done = false;
     int k = 0;
+    // The coefficients on the centred x: the first step from the start's
+    // predictor, each later one from these.
+    double centred = 0, slope = 0;
     while (!done && k < maxIterations) {
-        weightedcrossproducts(family, link, y, xc, mu, eta, n, A, c);
+        weightedcrossproducts(family, link, y, xc, mu, eta, k == 0 ? nullptr : &missed, n, A, c);
         int err = 0;
         gaussjordan(A, 2, c, 1, err, false);
         if (err != 0)
             return f; // the solver has said why
-        double D = 0;
+        centred += c[1][1];
+        slope += c[2][1];
         r = CurveResiduals();
         for (int i = 1; i <= n; ++i) {
-            eta[i] = c[1][1] + c[2][1] * xc[i];
+            eta[i] = predictor(centred, slope, xc[i], missed[i]);
             mu[i] = glmlinkinverse(link, eta[i]);
-            D += glmdeviance(family, mu[i], y[i]);
-            r.add(y[i], mu[i], ymean, std::fabs(c[1][1]) + std::fabs(c[2][1] * x[i]), glmlinkderivative(link, mu[i]));
+            size[i] = std::fabs(centred) + std::fabs(slope * xc[i]);
+            r.add(y[i], mu[i], ymean, std::fabs(centred) + std::fabs(slope * x[i]), glmlinkderivative(link, mu[i]));
         }
-        done = settled(D - previous, D, r);
-        previous = D;
+        const Deviance D = devianceof(family, link, y, mu, size, n);
+        done = settled(previous, D, r);
+        previous = D.value;
         ++k;
     }
     f.iterations = k;
@@ -311,11 +399,12 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     // step started with are one step behind, which the tolerance on the
     // deviance lets differ in the fourth digit.
     TarrayDD finalc(3, 2);
-    weightedcrossproducts(family, link, y, xc, mu, eta, n, A, finalc);
+    weightedcrossproducts(family, link, y, xc, mu, eta, &missed, n, A, finalc);
     TarrayD z(n + 1);
     for (int i = 1; i <= n; ++i) {
         double w;
-        working(family, link, y[i], mu[i], eta[i], w, z[i]);
+        working(family, link, y[i], mu[i], w, z[i]);
+        z[i] += eta[i];
     }
     f.interceptspread = f.responsespread = stdevvec(z, n);
     int singular = 0;
@@ -337,8 +426,8 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     const bool noerror = estimated && r.exact();
     f.phi = noerror ? 0 : estimated ? pearson / (n - 2) : 1;
     // Back from the centred x: b = g - a xmean, var b = var g + xmean^2 var a - 2 xmean cov(g, a).
-    f.slope = c[2][1];
-    f.intercept = c[1][1] - f.slope * xmean;
+    f.slope = slope;
+    f.intercept = centred - f.slope * xmean;
     // Without a dispersion of its own such a curve keeps what the rounding
     // of the stored values leaves, a unit in the last place of a point's
     // largest term taken as each residual: far from x = 0 that fixes the

@@ -11,9 +11,12 @@ enum class GlmFamily { Normal, Gamma, Binomial, Poisson };
 enum class GlmLink { Identity, Reciprocal, Log, Logit };
 
 // The family's variance, starting mean, deviance contribution and squared
-// Pearson residual, with the guards that keep them finite at the bounds.
+// Pearson residual, with the guards that keep them finite at the bounds. The
+// start is y, or (y + 0.5) / 2 for the binomial family and the logit link:
+// a mean of 0 or 1 lies at the logit's infinite ends, from which a Poisson
+// or normal fit of 0s and 1s did not come back.
 double glmvariance(GlmFamily family, double mu);
-double glminitial(GlmFamily family, double y);
+double glminitial(GlmFamily family, GlmLink link, double y);
 double glmdeviance(GlmFamily family, double mu, double y);
 double glmsquaredresidual(GlmFamily family, double mu, double y);
 // The link g, its inverse and its derivative.

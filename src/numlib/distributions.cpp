@@ -103,6 +103,20 @@ double normaltail(double x, bool upper)
     return up ? a : 1 - a;
 }
 
+double lognormaltail(double x, bool upper)
+{
+    const double t = upper ? x : -x; // ln Phi(x) = ln(1 - Phi(-x))
+    if (t <= -1)
+        return std::log1p(-0.5 * std::erfc(-t / std::numbers::sqrt2));
+    if (t < 37)
+        return std::log(0.5 * std::erfc(t / std::numbers::sqrt2));
+    // Beyond, erfc leaves the normal doubles: ln(phi(t) / t) and the series
+    // of the Mills ratio, 1 - 1/t^2 + 3/t^4 - ..., good to 1e-15 from 37.
+    const double s = 1 / (t * t);
+    const double series = 1 - s * (1 - s * (3 - s * (15 - s * (105 - s * 945))));
+    return -0.5 * t * t - std::log(t) - 0.5 * std::log(2 * std::numbers::pi) + std::log(series);
+}
+
 void normalinv2(double p, double &z)
 {
     if (p < 0 || p >= 1)

@@ -14,6 +14,12 @@ double normalinvapprox(double p);
 double normalinv(double p);
 // The upper tail 1 - Phi(x) when upper is true, else the lower tail Phi(x).
 double normaltail(double x, bool upper);
+// ln(1 - Phi(x)) when upper is true, else ln Phi(x), to full precision on
+// the whole line: ln of 1 - Phi(x) formed as a difference is -inf from x =
+// 8.3 on (ln 1e-300 where guarded), and far tails below the doubles (x
+// beyond 37) come from the asymptotic series. ln Phi(-x) and ln(1 - Phi(x))
+// are the same computation.
+double lognormaltail(double x, bool upper);
 // z := Phi^-1(p); -2147483647 for p = 0; z untouched for p < 0 or p >= 1.
 void normalinv2(double p, double &z);
 // Phi^-1(p) to full precision, far tails included; NaN after its

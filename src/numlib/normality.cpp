@@ -63,7 +63,9 @@ double shapiroWilkP(double w1, int n, int ncens)
         mean += zbar * sd;
         sd *= zsd;
     }
-    return normaltail((y - mean) / sd, true);
+    // The normal tail to full precision: the approximate one stops at 0 from
+    // z = 18.66, which W = 0.5 of 5000 values passes.
+    return std::exp(lognormaltail((y - mean) / sd, true));
 }
 
 // The coefficients a[1..n div 2] for a sample of n.
@@ -269,33 +271,37 @@ double lillieforsP(double l, int n)
     return p < 0 ? 0.0001 : std::min(p, 1.0);
 }
 
-// The Anderson-Darling sum for the ascending standardised z[1..n]: the
-// statistic with the guarded normal tail, or, for the simulated samples,
-// with the tail from erfcc and no guard.
-double andersonDarlingStatistic(const TarrayD &z, int n, bool guarded)
+// The Anderson-Darling statistic of the ascending standardised z[1..n],
+// from the logarithms of both normal tails: 1 - Phi(z) as a difference
+// vanishes from z = 8.3 on, so that a long right tail counted more than the
+// same tail on the left (A2 89.75 for 88.74 reflected).
+double andersonDarlingStatistic(const TarrayD &z, int n)
 {
-    const auto F = [guarded](double v) {
-        return guarded ? normaltail(v, false) : erfcc(-v / 1.4142135623730951) / 2;
-    };
-    const auto floorAt = [guarded](double v) { return guarded && v <= 0 ? 1e-300 : v; };
     double S = 0;
     for (int i = 1; i <= n; ++i)
-        S += (2 * i - 1) * (std::log(floorAt(F(z[i]))) + std::log(floorAt(1 - F(z[n + 1 - i]))));
+        S += (2 * i - 1) * (lognormaltail(z[i], false) + lognormaltail(z[n + 1 - i], true));
     return -n - S / n;
 }
 
+// A2 adjusted for the sample size, on which the p approximation is fitted.
+double adjustedA2(double a2, int n) { return a2 * (1 + 0.75 / n + 2.25 / (double(n) * n)); }
+
+// The largest adjusted A2 the approximation is taken to.
+constexpr double adjustedA2Limit = 100;
+
 double andersonDarlingP(double a2, int n)
 {
-    const double a = a2 * (1 + 0.75 / n + 2.25 / (double(n) * n));
-    if (a > 100)
-        return 0;
+    const double a = std::min(adjustedA2(a2, n), adjustedA2Limit);
+    double p;
     if (a >= 0.6)
-        return std::exp(1.2937 - 5.709 * a + 0.0186 * a * a);
-    if (a > 0.34)
-        return std::exp(0.9177 - 4.279 * a - 1.38 * a * a);
-    if (a > 0.2)
-        return 1 - std::exp(-8.318 + 42.796 * a - 59.938 * a * a);
-    return 1 - std::exp(-13.436 + 101.14 * a - 223.73 * a * a);
+        p = std::exp(1.2937 - 5.709 * a + 0.0186 * a * a);
+    else if (a > 0.34)
+        p = std::exp(0.9177 - 4.279 * a - 1.38 * a * a);
+    else if (a > 0.2)
+        p = 1 - std::exp(-8.318 + 42.796 * a - 59.938 * a * a);
+    else
+        p = 1 - std::exp(-13.436 + 101.14 * a - 223.73 * a * a);
+    return std::clamp(p, 0.0, 1.0);
 }
 
 // About this many simulated values are held in one block of rounds.
@@ -473,7 +479,9 @@ void andersondarling(TarrayD &x, int n, int nmc, double &a2, double &p, double &
     TarrayD z;
     if (!sortAndStandardise(x, n, z, a2, p, pmc))
         return;
-    a2 = andersonDarlingStatistic(z, n, true);
+    a2 = andersonDarlingStatistic(z, n);
     p = andersonDarlingP(a2, n);
-    pmc = sortedMonteCarloP(n, nmc, a2, [n](const TarrayD &sz) { return andersonDarlingStatistic(sz, n, false); });
+    pmc = sortedMonteCarloP(n, nmc, a2, [n](const TarrayD &sz) { return andersonDarlingStatistic(sz, n); });
 }
+
+bool andersondarlingpbound(double a2, int n) { return adjustedA2(a2, n) > adjustedA2Limit; }

@@ -27,5 +27,9 @@ void jarquebera(const TarrayD &x, int n, int nmc, double &jb, double &p, double 
 // Carlo p (1 when nmc <= 1).
 void lilliefors(TarrayD &x, int n, int nmc, double &l, double &p, double &pmc);
 // Anderson-Darling A^2 of x[1..n] (sorted in place), its p and a Monte Carlo p
-// (1 when nmc <= 1).
+// (1 when nmc <= 1). p comes from D'Agostino and Stephens' approximation on
+// A* = A^2 (1 + 0.75/n + 2.25/n^2), taken up to A* = 100; beyond, p is its
+// value there (about 2.5e-167), which the p of a larger A^2 is below.
 void andersondarling(TarrayD &x, int n, int nmc, double &a2, double &p, double &pmc);
+// Whether the p of A^2 for n values is that bound: the true p is less.
+bool andersondarlingpbound(double a2, int n);

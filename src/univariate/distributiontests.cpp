@@ -177,16 +177,12 @@ double adsigma(int n1, int n2)
 
 double andersondarlingp(double T)
 {
-    double F;
-    if (T >= 5)
-        F = 1;
-    else if (T >= 0.326)
-        F = 0.99638 * (1 - 0.3461 * std::exp(-1.0332 * T));
+    double F = 0; // also when T is not a number
+    if (T >= 0.326)
+        F = 0.99638 * (1 - 0.3461 * std::exp(-1.0332 * std::min(T, andersondarlingTlimit)));
     else if (T >= -1.1)
         F = ((((-0.200171 * T + 0.0132095) * T + 0.220207) * T - 0.2269) * T + 0.380208) * T + 0.642981;
-    else
-        F = 0; // also when T is not a number
-    return 1 - F;
+    return 1 - std::clamp(F, 0.0, 1.0);
 }
 
 AndersonDarling andersondarling2(const TarrayD &x1, const TarrayD &x2)
@@ -199,6 +195,7 @@ AndersonDarling andersondarling2(const TarrayD &x1, const TarrayD &x2)
     ad.sigma = adsigma(n1, n2);
     ad.T = (ad.A2 - 1) / ad.sigma;
     ad.p = andersondarlingp(ad.T);
+    ad.pbound = ad.T >= andersondarlingTlimit;
     return ad;
 }
 
@@ -224,8 +221,8 @@ QString adtest(const TwoSamples &s)
     const AndersonDarling ad = andersondarling2(s.x1, s.x2);
     const QString samedist = QStringLiteral("<b><i>p</i> (same dist.)</b>:");
     text += QStringLiteral("<br><b><i>A<sup>2</sup><sub>mn</sub></i> :</b>") + ind(100) + num(ad.A2) + QStringLiteral("<br>");
-    text += QStringLiteral("<b><i>Z</i> :</b>") + ind(100) + num(ad.T) + ind(230) + samedist + ind(330) + num(ad.p, 4) +
-            QStringLiteral("<br>");
+    text += QStringLiteral("<b><i>Z</i> :</b>") + ind(100) + num(ad.T) + ind(230) + samedist + ind(330) +
+            (ad.pbound ? QStringLiteral("&lt; ") : QString()) + num(ad.p, 4) + QStringLiteral("<br>");
     if (n1 + n2 >= adpermlimit)
         return text + QStringLiteral("<br>Monte Carlo permutation test not executed because of large sample size<br>");
     return text + QStringLiteral("<b>Monte Carlo permutation, N=999:</b>") + ind(230) + samedist + ind(330) +

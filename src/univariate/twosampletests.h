@@ -66,11 +66,16 @@ struct AndersonDarling {
     double sigma = 0; // its standard deviation under the null hypothesis
     double T = 0;     // (A2 - 1) / sigma
     double p = 1;     // from the fitted approximation of its distribution
+    bool pbound = false; // T beyond the approximation: p is its bound, the p is less
 };
 AndersonDarling andersondarling2(const TarrayD &x1, const TarrayD &x2);
 // The upper-tail p of the standardised statistic T from the fitted
-// distribution function (0 from T = 5 on, 1 below T = -1.1).
+// distribution function, within [0, 1]: 1 below T = -1.1 (and wherever the
+// polynomial dips below 0, down to T = -1.0925), and from T = 5 on, where the
+// fit ends, its value at T = 5 (0.00559), which the p is below.
 double andersondarlingp(double T);
+// Where andersondarlingp gives that bound.
+constexpr double andersondarlingTlimit = 5;
 // The share of 999 shuffles of the pooled samples whose A2 reaches A2
 // (counting the observed one): (count + 1) / 1000.
 double andersondarlingpermp(const TarrayD &x1, const TarrayD &x2, double A2);

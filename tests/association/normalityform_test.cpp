@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace normalityform_test {
 
 using namespace tabletest;
@@ -103,6 +105,27 @@ TEST_F(NormalityDialog, LargeStatisticKeepsItsWholeDigits)
     put(data, 1, 70, "1000");
     run(1, 1, 1, 70);
     EXPECT_EQ(form->normGrid->cell(1, 10), "13103");
+}
+
+// Beyond the range of its approximation (A* above 100) the Anderson-Darling
+// p is shown as the bound its value there gives, never as 0: 290 values of
+// 0, 1 and 2 beside ten of 1e6, A2 111.197 from scipy's log tails, and
+// exp(1.2937 - 570.9 + 186) = 2.5229E-167 (Python). Jarque-Bera's chi-square
+// p, exp(-JB / 2) for JB 9185.79 (scipy's jarque_bera), is below the doubles.
+TEST_F(NormalityDialog, PBeyondItsFormulaShowsItsBound)
+{
+    data.MainGrid.setRowCount(std::max(data.MainGrid.rowCount(), row(300) + 1));
+    for (int r = 1; r <= 300; ++r)
+        put(data, 1, r, r <= 290 ? std::to_string(r % 3).c_str() : "1000000");
+    form = new TnormalityForm;
+    form->permEdit->setText("9");
+    run(1, 1, 1, 300);
+    EXPECT_EQ(form->normGrid->cell(1, 1), "300");
+    EXPECT_EQ(form->normGrid->cell(1, 4), "111.2");
+    EXPECT_EQ(form->normGrid->cell(1, 5), "< 2.523E-167");
+    EXPECT_EQ(form->normGrid->background(1, 5), colors::AttributeBackground);
+    EXPECT_EQ(form->normGrid->cell(1, 10), "9186");
+    EXPECT_EQ(form->normGrid->cell(1, 11), "< 1E-300");
 }
 
 TEST_F(NormalityDialog, BusyWhileTheMonteCarloRuns)

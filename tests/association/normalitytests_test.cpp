@@ -3,6 +3,7 @@
 // statsmodels 0.13 (normal_ad; lilliefors D, whose p is computed another
 // way by design).
 #include "association/normalitytests.h"
+#include "normalitypeers.h"
 #include "numlib/random.h"
 
 #include <cmath>
@@ -35,6 +36,36 @@ TEST(NormalityTests, AgainstScipyAndStatsmodels)
     EXPECT_EQ(r.pamc, 1);
     EXPECT_EQ(r.plmc, 1);
     EXPECT_EQ(r.pjbmc, 1);
+}
+
+// Seeded skewed samples of 3 to 2500 values, lognormal, exponential, gamma
+// and normal with far outliers, written to 1 to 4 decimals, some beside 1e6
+// (normalitypeers.py), with scipy's, statsmodels' and R's figures. W rests
+// on approximate normal quantiles and tails, hence its tolerances. A2 of a
+// lognormal sample reaching 12.7 standard deviations and of its reflection
+// 100 - x is one figure: with 1 - Phi(z) taken as a difference, the upper
+// tail vanished (ln 1e-300 in its place) and A2 was 89.75 for 88.74.
+TEST(NormalityTests, SkewedSamplesAgainstPeers)
+{
+    for (const normalitypeers::Sample &s : normalitypeers::samples) {
+        SCOPED_TRACE(s.what);
+        TarrayD v(1, 0.0);
+        v.insert(v.end(), s.values.begin(), s.values.end());
+        const NormalityResult r = testnormality(v, 0);
+        ASSERT_TRUE(r.tested);
+        const auto relative = [](double ours, double peer, double tolerance, const char *what) {
+            EXPECT_NEAR(ours, peer, tolerance * std::fabs(peer)) << what;
+        };
+        EXPECT_NEAR(r.w, s.w, 2e-7) << "W";
+        relative(r.pw, s.pw, 1e-4, "p of W");
+        relative(r.a2, s.a2, 1e-9, "A2");
+        relative(r.pa, s.pa, 1e-8, "p of A2");
+        EXPECT_EQ(r.pabound, s.pabound);
+        EXPECT_NEAR(r.l, s.l, 2e-8) << "L"; // the normal tail is good to about 1e-8
+        relative(r.pl, s.pl, 1e-6, "p of L");
+        relative(r.jb, s.jb, 1e-9, "JB");
+        relative(r.pjb, s.pjb, 1e-6, "p of JB"); // GAMMQ stops at 3e-7 of itself
+    }
 }
 
 TEST(NormalityTests, MonteCarloRepeatsFromTheStartUpSeed)

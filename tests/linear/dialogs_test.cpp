@@ -2,6 +2,7 @@
 // option changes that re-plot without recomputing, refusals that leave an
 // open window as it was, and the polynomial bootstrap as a background task.
 #include "farfromzero.h"
+#include "glmpeers.h"
 #include "modeldialogtest.h"
 #include "polynomialpeer.h"
 #include "linear/glimUnit.h"
@@ -303,6 +304,26 @@ TEST_F(GlmDialog, InterceptFarFromZeroShowsTheDigitsOfTheSpread)
     TglimForm &f = run(1, 1, 2, 8);
     EXPECT_TRUE(f.stats_HTMLText->markup().contains("<b>Intercept <i>b</i>:</b><ind x=\"100\">6499998.8571<"));
     EXPECT_EQ(f.PaintBox1->grc->title, "y = 1.5595x+6499998.8571");
+}
+
+// MASS's GAGurine (every 4th row) with GAG + 1e7, gamma with the log link:
+// converged, with the slope and standard error of R's glm (glmpeers.h).
+TEST_F(GlmDialog, GammaFarFromZeroConverges)
+{
+    const glmpeers::Case &c = glmpeers::gagurine[3];
+    ASSERT_STREQ(c.what, "GAGurine Gamma log, GAG + 1e+07");
+    for (size_t i = 0; i < c.x.size(); ++i) {
+        putNumbers(data, 1, int(i) + 1, {c.x[i]});
+        putNumbers(data, 2, int(i) + 1, {c.y[i]});
+    }
+    TglimForm &f = run(1, 1, 2, int(c.x.size()));
+    f.distribCombo->setCurrentIndex(1);
+    f.linkCombo->setCurrentIndex(2);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const QString text = f.stats_HTMLText->markup();
+    EXPECT_TRUE(text.contains("Gamma distribution, log link<br><br>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<b>Slope <i>a</i>:</b><ind x=\"100\">-1.3001E-07<")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<b>Std. err. <i>a</i>:</b><ind x=\"300\">1.5691E-08<")) << text.toStdString();
 }
 
 // y = 2 x - 1999999997 through every point x = 1e9 + 1 .. 1e9 + 10: no

@@ -1,10 +1,13 @@
 #include "../numlib/numlibtesthelpers.h"
 #include "farfromzero.h"
+#include "glmpeers.h"
 #include "linear/glim.h"
+#include "numlib/rounding.h"
 #include "printedequation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace glim_test {
@@ -300,6 +303,51 @@ TEST(Glm, ScatterFarFromZeroIsNotAnExactFit)
         EXPECT_NEAR(f.seSlope / 4.24861811843e-06, 1, 1e-5) << offset;
         EXPECT_NEAR(f.logLikelihood, 155.055299616, 1e-4) << offset;
     }
+}
+
+// Models of every family and link on data far from 0 (glmpeers.py): each
+// converges, whatever the shift of its response or x, with the figures of an
+// IRLS in 60-digit decimals of the values as held, which R's glm gives on
+// the values as written (to its doubles): MASS's GAGurine (every 4th row) as
+// it is, with GAG + 1e7, + 1e10 and + 1e12 and with Age + 5.5e10, and seeded
+// random models. Judged against a share of itself alone, the deviance's
+// change never settled at GAG + 1e12 (the working response rounded to a
+// thousandth of its residuals), nor with the reciprocal link at + 1e10; the
+// gamma deviance at + 1e7 (3.7e-11) had each term rounded to 1e-16, and the
+// likelihoods, sums of terms of the size of y or of 1 / phi, lost their
+// digits. A change of 1e-10 of the deviance leaves the coefficients within
+// 1e-4 of their standard errors, and the weights, so the standard errors and
+// phi, within 2e-5 of themselves; near 1e12 the doubles hold each mean (exp
+// of 27.6) to 1e-3, 1e-4 of the residuals.
+TEST(Glm, AgreesWithPeersAtAnyShift)
+{
+    for (const std::vector<glmpeers::Case> *set : {&glmpeers::gagurine, &glmpeers::random})
+        for (const glmpeers::Case &c : *set) {
+            SCOPED_TRACE(c.what);
+            const int n = int(c.x.size());
+            TarrayD xs(1, 0.0), ys(1, 0.0);
+            xs.insert(xs.end(), c.x.begin(), c.x.end());
+            ys.insert(ys.end(), c.y.begin(), c.y.end());
+            const GlmFit f = glmfit(xs, ys, n, c.family, c.link);
+            if (!f.ok) {
+                ADD_FAILURE() << f.error.toStdString();
+                continue;
+            }
+            const double rounding = largestmagnitude(ys) >= 1e11 ? 1e-4 : 1e-7;
+            const auto near = [](double ours, double peer, double tolerance, const char *what) {
+                EXPECT_NEAR(ours, peer, tolerance) << what;
+            };
+            near(f.intercept, c.intercept, rounding * std::fabs(c.intercept) + 1e-4 * c.seIntercept, "intercept");
+            near(f.slope, c.slope, rounding * std::fabs(c.slope) + 1e-4 * c.seSlope, "slope");
+            const double weights = std::max(rounding, 2e-5);
+            near(f.seIntercept, c.seIntercept, weights * c.seIntercept, "se intercept");
+            near(f.seSlope, c.seSlope, weights * c.seSlope, "se slope");
+            near(f.phi, c.phi, weights * c.phi, "phi");
+            near(f.deviance, c.deviance, rounding * c.deviance, "deviance");
+            near(f.nullDeviance, c.nullDeviance, rounding * c.nullDeviance, "null deviance");
+            near(f.G, (c.nullDeviance - c.deviance) / c.phi, weights * c.nullDeviance / c.phi, "G");
+            near(f.logLikelihood, c.logLikelihood, rounding * std::fabs(c.logLikelihood), "log likelihood");
+        }
 }
 
 TEST(Glm, LinkGuardsAndEquation)

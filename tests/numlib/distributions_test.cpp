@@ -41,6 +41,29 @@ TEST(NormalDistribution, TailsAndPolynomialAgainstR)
     EXPECT_EQ(normaltail(-8, true), 1);
 }
 
+// The logarithms of both tails to full precision on the whole line, the
+// series beyond 37 included (scipy's norm.logsf); ln Phi(-x) is ln(1 - Phi(x)).
+TEST(NormalDistribution, LogTails)
+{
+    struct Case { double x, logupper; };
+    const Case cases[] = {{-40, 0},
+                          {-5, -2.8665161296376305e-07},
+                          {-1, -0.17275377902344985},
+                          {-0.3, -0.4814101615884816},
+                          {0, -0.6931471805599453},
+                          {1, -1.841021645009264},
+                          {8.3, -37.49421742374825},
+                          {20, -203.9171553710973},
+                          {36.9, -685.3328831653507},
+                          {37.1, -692.7382807156233},
+                          {100, -5005.524208694205},
+                          {1e4, -50000010.12927892}};
+    for (const Case &c : cases) {
+        EXPECT_NEAR(lognormaltail(c.x, true), c.logupper, 1e-14 * std::fabs(c.logupper) + 1e-300) << c.x;
+        EXPECT_EQ(lognormaltail(-c.x, false), lognormaltail(c.x, true)) << c.x;
+    }
+}
+
 TEST(NormalDistribution, QuantileApproximations)
 {
     // The approximations' own values at 0.975 are evaluated from their

@@ -110,6 +110,20 @@ TEST(ShapiroWilk, SmallSampleFloorAndReuse)
     EXPECT_NE(w, fresh.w);
 }
 
+// Royston's normalising transformation reaches far tails for large
+// samples: W = 0.5 of 5000 values is z = 18.92 and p 3.778765098669342e-80
+// (the transformation evaluated in Python with scipy's norm.sf), not 0.
+TEST(ShapiroWilk, FarTailOfALargeSample)
+{
+    const int n = 5000;
+    TarrayD a(n / 2 + 1);
+    const TarrayD x(n + 1, 0.0);
+    bool init = false;
+    double w = -0.5, pw = 0;
+    swilk(init, x, n, n, n / 2, a, w, pw);
+    EXPECT_NEAR(pw, 3.778765098669342e-80, 1e-6 * 3.778765098669342e-80);
+}
+
 TEST(ShapiroWilk, RefusedInput)
 {
     TarrayD a(2);
@@ -192,7 +206,7 @@ TEST(AndersonDarling, StatisticAndP)
     TarrayD x = sample20;
     double a2, p, pmc = -1;
     andersondarling(x, 20, 1, a2, p, pmc);
-    EXPECT_NEAR(a2, 0.6481952242077824, 5e-8); // the normal tail is good to about 1e-9
+    EXPECT_NEAR(a2, 0.6481952242077824, 1e-12); // scipy, from the full normal tails
     EXPECT_NEAR(p, 0.07746499575354114, 1e-8); // exp(1.2937 - 5.709 A* + 0.0186 A*^2), A* = 0.676
     EXPECT_EQ(pmc, 1);
 
@@ -202,11 +216,25 @@ TEST(AndersonDarling, StatisticAndP)
     andersondarling(x, 4, 99, a2, p, pmc);
     EXPECT_EQ(a2, missingcode);
     EXPECT_EQ(p, -1);
+
+    // The approximation is taken to A* = 100: beyond, its value there
+    // (exp(1.2937 - 570.9 + 186), in Python) bounds the p, never 0. 290
+    // values of 0, 1 and 2 beside 10 of 1e6: A2 111.19663847459213 (scipy's
+    // log tails), A* 111.5.
+    TarrayD skewed(301, 0.0);
+    for (int i = 1; i <= 300; ++i)
+        skewed[i] = i <= 290 ? i % 3 : 1e6;
+    andersondarling(skewed, 300, 0, a2, p, pmc);
+    EXPECT_NEAR(a2, 111.19663847459213, 1e-10);
+    EXPECT_TRUE(andersondarlingpbound(a2, 300));
+    EXPECT_NEAR(p, 2.522903775489659e-167, 1e-180);
+    EXPECT_FALSE(andersondarlingpbound(99, 300));
 }
 
 // The simulated p values are the counts of an independent transcription of
-// the generator and the statistics in Python (erfcc for the simulated
-// Anderson-Darling samples, as the routine has it).
+// the generator and the statistics in Python (its simulated Anderson-Darling
+// samples took erfcc's tails, good to 1e-7; the full tails the routine takes
+// give the same counts).
 TEST(MonteCarlo, RepeatsAfterReseeding)
 {
     const auto run = [] {

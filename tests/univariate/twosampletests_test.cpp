@@ -680,11 +680,37 @@ TEST(AndersonDarling, AgainstScipy)
     for (const Case &c : cases)
         EXPECT_NEAR(andersondarling2(c.s.x1, c.s.x2).T, c.T, 1e-9);
 
-    // The fitted distribution at its joints.
+    // The fitted distribution at its joints. Its polynomial dips below 0 from
+    // T = -1.0925 down (-0.000415 at T = -1.095, a p of 1.0004), and the fit
+    // ends at T = 5, from where its value there, 0.005588164106466342
+    // (evaluated in Python), bounds the p: never a p above 1 or of 0.
     EXPECT_DOUBLE_EQ(andersondarlingp(0.326), 1 - 0.99638 * (1 - 0.3461 * std::exp(-1.0332 * 0.326)));
-    EXPECT_EQ(andersondarlingp(5), 0);
+    EXPECT_EQ(andersondarlingp(-1.095), 1);
     EXPECT_EQ(andersondarlingp(-1.1000001), 1);
     EXPECT_EQ(andersondarlingp(std::nan("")), 1);
+    for (double T : {5.0, 7.7, 1e6})
+        EXPECT_NEAR(andersondarlingp(T), 0.005588164106466342, 1e-15) << T;
+    EXPECT_GT(andersondarlingp(4.999), 0.005588164106466342);
+
+    // Likert answers of 30 and 30 people: scipy's T is 7.675678666377892,
+    // its own interpolated p below 0.001, as the permutations find.
+    const auto likert = [](std::initializer_list<int> counts) {
+        TarrayD v(1, 0.0);
+        int answer = 1;
+        for (int count : counts) {
+            v.insert(v.end(), size_t(count), answer);
+            ++answer;
+        }
+        return v;
+    };
+    const TarrayD a = likert({10, 8, 6, 4, 2}), b = likert({2, 4, 6, 8, 10});
+    const AndersonDarling ad = andersondarling2(a, b);
+    EXPECT_NEAR(ad.T, 7.675678666377892, 1e-9);
+    EXPECT_TRUE(ad.pbound);
+    setrandomseed(-2);
+    const QString text = adtest(TwoSamples{QStringLiteral("A"), QStringLiteral("B"), a, b});
+    EXPECT_TRUE(text.contains("<ind x=\"330\">&lt; 0.005588<br>")) << text.toStdString();
+    EXPECT_EQ(value(text, "Monte Carlo permutation, N=999:", 2), 0.001);
 }
 
 TEST(AndersonDarling, Permutations)
@@ -699,8 +725,9 @@ TEST(AndersonDarling, Permutations)
     EXPECT_TRUE(adtest(sized(2000, 1999)).contains("Monte Carlo permutation, N=999:"));
     EXPECT_TRUE(adtest(sized(2000, 2000))
                     .endsWith("<br>Monte Carlo permutation test not executed because of large sample size<br>"));
-    // The p is shown with four digits.
-    EXPECT_TRUE(adtest(fixture()).contains("<ind x=\"330\">0<br>"));
+    // The p is shown with four digits; beyond the fit's end (T 5.0013) as
+    // the bound at its end.
+    EXPECT_TRUE(adtest(fixture()).contains("<ind x=\"330\">&lt; 0.005588<br>"));
 }
 
 TEST(EppsSingleton, Markup)
