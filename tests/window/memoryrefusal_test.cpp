@@ -113,6 +113,20 @@ TEST_F(MemoryRefusal, AMenuCommandThatRunsOutOfMemoryLeavesTheTable)
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
 }
 
+// A command that made a new table before its allocation failed leaves the
+// new table: the cells of the one it replaced are not put into it.
+TEST_F(MemoryRefusal, ACommandThatReplacedTheTableLeavesTheNewOne)
+{
+    filltable(main, 3, 2);
+    main.marksaved();
+    main.runcommand([](TmainForm &m) {
+        m.MenuNewClick();
+        throw std::bad_alloc();
+    });
+    EXPECT_EQ(messages, QStringList{"Not enough memory for this command"});
+    EXPECT_TRUE(main.MainGrid.cellView(A, R1).empty());
+}
+
 // 1,500 rows make a matrix of 1,501 x 1,501 doubles, 18 MB: with 20 MB
 // pretended (10 MB for one store) it is refused, the window showing the
 // row names alone; with 80 MB it is shown, and Copy of its 2,253,001 cells

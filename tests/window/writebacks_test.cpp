@@ -536,7 +536,7 @@ const std::vector<writebackaudit::Reviewed> &unguarded()
         {"src/app/window/mainUnit.cpp", "TmainForm::decimalComboChange", "the Decimals choice, set as it is made"},
         {"src/app/window/mainUnit.cpp", "TmainForm::setDecimalsShown", "the setter, showing the choice"},
         {"src/app/window/mainUnit.cpp", "TmainForm::runcommand",
-         "the cells before a command that ran out of memory, put back"},
+         "the cells before a command that ran out of memory, put back unless another table replaced them"},
         {"src/table/editcommands.cpp", "buildInsertion", "the inserted cells, made in a copy of the table"},
         {"src/table/gridevents.cpp", "MainGridCellEditDone", "a cell edit, written as its editor closes"},
         {"src/table/gridevents.cpp", "MainGridBeforeColumnDrop", "a column dragged, moved as it is dropped"},

@@ -224,9 +224,11 @@ void TmainForm::buildMenu()
 
 // A command that runs out of memory ends with "Not enough memory for this
 // command", the table's cells as they were before it: the snapshot shares
-// its columns with the table until the command writes them.
+// its columns with the table until the command writes them. A table that
+// replaced this one during the command (a file it opened) is left as it is.
 void TmainForm::runcommand(void (*launch)(TmainForm &))
 {
+    const TableStamp read = stamp();
     const CellStore before = MainGrid.snapshot();
     const int updates = MainGrid.updateDepth();
     const bool undoing = doundo;
@@ -234,7 +236,7 @@ void TmainForm::runcommand(void (*launch)(TmainForm &))
         while (MainGrid.updateDepth() > updates)
             MainGrid.endUpdate();
         doundo = undoing;
-        if (!MainGrid.cells().sameCells(before))
+        if (replacedSince(read).isEmpty() && !MainGrid.cells().sameCells(before))
             MainGrid.restoreCells(before);
     });
 }
