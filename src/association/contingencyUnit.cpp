@@ -242,6 +242,17 @@ void TcontingencyForm::columnsplot()
         const TarrayD observed = contingencyform::selectioncolumn(a, 1);
         const TarrayD expected = contingencyform::selectioncolumn(a, 2);
         const GoodnessOfFit g = goodnessoffit(observed, expected);
+        if (g.impossible > 0) {
+            // No multinomial sample reaches an infinite statistic either.
+            contingency_HTMLText->setmarkup(
+                contingencyform::chisquaredmarkup(rows, columns, g.df, g.chisq, g.prob, -1) +
+                QStringLiteral("<p align=\"left\">Row %1 holds %2 where its expected count is %3: such counts cannot "
+                               "arise in the expected proportions, so chi-squared has no finite value, and neither "
+                               "it nor the Monte Carlo test has a <i>p</i>.</p>")
+                    .arg(a.rownames.value(g.impossible - 1), contingencyform::number(observed[size_t(g.impossible)]),
+                         contingencyform::number(expected[size_t(g.impossible)])));
+            return;
+        }
         contingency_HTMLText->setmarkup(QStringLiteral("Processing ..."));
         task.start([observed, expected, n] {
             return montecarl_exp(observed, expected, n, &platform::BackgroundTask::cancelled);

@@ -92,7 +92,11 @@ GoodnessOfFit goodnessoffit(const TarrayD &observed, const TarrayD &expected)
     GoodnessOfFit g;
     g.chisq = contingencytests::goodnessstatistic(observed, expected);
     g.df = int(expected.size()) - 2;
-    g.prob = g.df <= 0 ? NaN : std::isinf(g.chisq) ? 0 : GAMMQ(g.df / 2.0, g.chisq / 2);
+    for (size_t i = 1; i < expected.size() && std::isinf(g.chisq) && g.impossible == 0; ++i)
+        if (!(expected[i] > 0) && observed[i] > 0)
+            g.impossible = int(i);
+    // GAMMQ of an infinite chi-squared is NaN: no p
+    g.prob = g.df <= 0 ? NaN : GAMMQ(g.df / 2.0, g.chisq / 2);
     return g;
 }
 

@@ -23,12 +23,14 @@ IndependenceTest cntab1(const TarrayII &nn);
 
 // Chi-squared goodness of fit of observed[1..n] against expected[1..n]: an
 // empty row expected 0 adds nothing but counts in df = n - 1; a row expected
-// 0 that holds counts makes chi-squared infinite and p 0. prob is NaN when
-// df is 0.
+// 0 (or below) that holds counts cannot arise in the expected proportions:
+// chi-squared is infinite, with no p, and impossible names the first such
+// row. prob is NaN when df is 0.
 struct GoodnessOfFit {
     double chisq = 0;
     int df = 0;
     double prob = 0;
+    int impossible = 0;
 };
 GoodnessOfFit goodnessoffit(const TarrayD &observed, const TarrayD &expected);
 

@@ -7,8 +7,9 @@
 #include "numlib/distranks.h"
 #include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
+#include "platform/numberformat.h"
 
-#include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,7 +32,36 @@ bool squareddistances(DistanceData d, SquaredTriangle &t)
     if (!builddistances(d, dist))
         return false;
     t = squaredtriangle(dist, d.n);
+    t.zero = distancezerotolerance(d.index, distancerounding(d.index, d.data, dist, d.n, d.ncols));
     return true;
+}
+
+bool labelsalike(const SquaredTriangle &t, const int *g, double sum, double most)
+{
+    if (!(sum <= most))
+        return false;
+    const double zero2 = t.zero * t.zero;
+    for (int i = 2; i <= t.n; ++i) {
+        const double *row = t.row(i);
+        for (int j = 1; j < i; ++j)
+            if (g[i - 1] == g[j - 1] && row[j - 1] > zero2)
+                return false;
+    }
+    return true;
+}
+
+double sumrounding(const SquaredTriangle &t, const std::function<double(int i, int j)> &coefficient)
+{
+    double rounding = 0;
+    for (int i = 2; i <= t.n; ++i) {
+        const double *row = t.row(i);
+        for (int j = 1; j < i; ++j) {
+            const double c = std::fabs(coefficient(i, j));
+            if (c > 0)
+                rounding += c * (2 * std::sqrt(row[j - 1]) * t.zero + t.zero * t.zero + arithmeticshare * row[j - 1]);
+        }
+    }
+    return rounding;
 }
 
 double carriedrounding(const DistanceData &d, const std::function<double(const SquaredTriangle &)> &figure)
@@ -43,9 +73,7 @@ double carriedrounding(const DistanceData &d, const std::function<double(const S
 double pseudof(double numerator, double denominator)
 {
     if (denominator == 0) {
-        if (numerator == 0 || std::isnan(numerator))
-            return NaN;
-        return numerator > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+        return numerator > 0 ? std::numeric_limits<double>::infinity() : NaN;
     }
     return numerator / denominator;
 }
@@ -121,32 +149,58 @@ PermanovaSums dostat(const SquaredTriangle &t, const int *g, const PermanovaDesi
 
 namespace {
 
-// Whether a within-group or error sum is rounding beside the total: rows
-// equal but for decimals leave a few ulps where whole numbers leave 0.
-bool nowithin(double sum, const PermanovaSums &s, int n) { return negligible(sum, s.sst, 4 * n * DBL_EPSILON); }
-
-} // namespace
-
-namespace {
-
-// The denominator of F, 0 when its sum is rounding beside sst.
-double permanovadenominator(const PermanovaSums &s, const PermanovaDesign &design, int n)
+// The coefficient of d[i][j]^2 in the error sum of the labels g (rows
+// from 1): ssw - sst + subject sum.
+double errorcoefficient(const int *g, const PermanovaDesign &design, int n, int i, int j)
 {
-    const double within = design.subjects > 0 ? s.error() : s.ssw;
-    const double df = design.subjects > 0 ? (design.groups - 1) * (design.subjects - 1.0) : n - design.groups;
-    return nowithin(within, s, n) ? 0 : within / df;
+    return (g[i - 1] == g[j - 1] ? design.invn[g[i - 1]] : 0.0) +
+           ((i - 1) % design.subjects == (j - 1) % design.subjects ? 1.0 / design.persubject : 0.0) - 1.0 / n;
+}
+
+double permanovadf(const PermanovaDesign &design, int n)
+{
+    return design.subjects > 0 ? (design.groups - 1) * (design.subjects - 1.0) : n - design.groups;
+}
+
+// The denominator of F: 0 when its sum is 0 within rounding, undefined
+// without degrees of freedom (two one-row groups).
+double permanovadenominator(const SquaredTriangle &t, const int *g, const PermanovaSums &s,
+                            const PermanovaDesign &design)
+{
+    const double df = permanovadf(design, t.n);
+    if (!(df > 0))
+        return NaN;
+    return nodenominator(t, g, s, design) ? 0 : (design.subjects > 0 ? s.error() : s.ssw) / df;
 }
 
 } // namespace
 
-double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n)
+bool nodenominator(const SquaredTriangle &t, const int *g, const PermanovaSums &s, const PermanovaDesign &design)
 {
-    return pseudof((s.sst - s.ssw) / (design.groups - 1), permanovadenominator(s, design, n));
+    if (design.subjects == 0)
+        return labelsalike(t, g, s.ssw, design.withinmost);
+    const double error = s.error();
+    if (!(std::fabs(error) <= design.errormost))
+        return false;
+    return std::fabs(error) <=
+           sumrounding(t, [&](int i, int j) { return errorcoefficient(g, design, t.n, i, j); });
 }
 
-double permanovaFscale(const PermanovaSums &s, const PermanovaDesign &design, int n)
+bool nobetween(const SquaredTriangle &t, const int *g, const PermanovaSums &s, const PermanovaDesign &design)
 {
-    return pseudof(s.sst / (design.groups - 1), permanovadenominator(s, design, n));
+    return std::fabs(s.sst - s.ssw) <= sumrounding(t, [&](int i, int j) {
+               return 1.0 / t.n - (g[i - 1] == g[j - 1] ? design.invn[g[i - 1]] : 0.0);
+           });
+}
+
+double permanovaF(const SquaredTriangle &t, const int *g, const PermanovaSums &s, const PermanovaDesign &design)
+{
+    return pseudof((s.sst - s.ssw) / (design.groups - 1), permanovadenominator(t, g, s, design));
+}
+
+double permanovaFscale(const SquaredTriangle &t, const int *g, const PermanovaSums &s, const PermanovaDesign &design)
+{
+    return pseudof(s.sst / (design.groups - 1), permanovadenominator(t, g, s, design));
 }
 
 PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int> &labels, int ng, bool repeated,
@@ -161,15 +215,22 @@ PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int>
         if (sizes[g] > 0) {
             ++design.groups;
             design.invn[g] = 1.0 / sizes[g];
+            // the group's pairs, each 1 / size of the sum
+            design.withinmost += (sizes[g] - 1) / 2.0 * t.zero * t.zero;
         }
     if (!repeated)
         return design;
     design.subjects = t.n / design.groups;
+    design.persubject = perSubject;
     for (int i = 2; i <= t.n; ++i)
         for (int j = 1; j < i; ++j)
             if ((i - 1) % design.subjects == (j - 1) % design.subjects)
                 design.subjectsum += t.row(i)[j - 1];
     design.subjectsum /= perSubject;
+    // A pair's coefficient in the error sum is within a group or of one
+    // subject (never both), less 1 / n.
+    const double largest = *std::max_element(design.invn.begin(), design.invn.end()) + 1.0 / perSubject + 1.0 / t.n;
+    design.errormost = largest * sumrounding(t, [](int, int) { return 1.0; });
     return design;
 }
 
@@ -197,6 +258,11 @@ void setfpair(FPairs &pairs, int i, int j, double F, double p)
         pairs.undefinedp.push_back({i, j});
 }
 
+QString ftext(double F, int digits)
+{
+    return std::isinf(F) && F > 0 ? QStringLiteral("Infinite") : numfmt::gen(F, digits, 2);
+}
+
 namespace {
 
 // The count of one labelling's test, F compared within scale: p, or NaN
@@ -212,7 +278,7 @@ bool permanovacount(const DistanceData &d, const SquaredTriangle &t, const std::
     }
     int64_t count = 0;
     const auto statistic = [&](const SquaredTriangle &s, const int *g) {
-        return permanovaF(dostat(s, g, design), design, s.n);
+        return permanovaF(s, g, dostat(s, g, design), design);
     };
     const double carried =
         2 * carriedrounding(d, [&](const SquaredTriangle &s) { return statistic(s, labels.data()); });
@@ -221,6 +287,18 @@ bool permanovacount(const DistanceData &d, const SquaredTriangle &t, const std::
         double(t.d2.size()), progress, count);
     p = permutationp(count, permutations);
     return complete;
+}
+
+// The observed F of the labels g: 0 when the between-group sum is 0
+// within rounding (no rounding of either sign stands for it), undefined
+// when the denominator is 0 too.
+double observedF(const SquaredTriangle &t, const std::vector<int> &g, const PermanovaSums &s,
+                 const PermanovaDesign &design)
+{
+    const double F = permanovaF(t, g.data(), s, design);
+    if (std::isnan(F) || !nobetween(t, g.data(), s, design))
+        return F;
+    return std::isinf(F) ? NaN : 0.0;
 }
 
 } // namespace
@@ -236,11 +314,11 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
     }
     const PermanovaDesign design = permanovadesign(t, in.groups, in.ng, in.repeated, in.ng);
     r.sums = dostat(t, in.groups.data(), design);
-    if (nowithin(r.sums.ssw, r.sums, t.n)) {
+    if (labelsalike(t, in.groups.data(), r.sums.ssw, design.withinmost)) {
         r.outcome = PermanovaOutcome::zerowithin;
         return r;
     }
-    r.F = permanovaF(r.sums, design, t.n);
+    r.F = observedF(t, in.groups, r.sums, design);
     const int P = in.permutations;
     auto shuffle = [&](std::vector<int> &g) {
         if (in.repeated)
@@ -249,7 +327,7 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
             fisheryates(g, 2);
     };
     const bool complete = permanovacount(
-        in.d, t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
+        in.d, t, in.groups, design, r.F, permanovaFscale(t, in.groups.data(), r.sums, design), P, shuffle,
         [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); }, r.p);
     r.outcome = complete ? PermanovaOutcome::done : PermanovaOutcome::cancelled;
     return r;
@@ -275,11 +353,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
             }
             const PermanovaDesign design = permanovadesign(t, labels, in.ng, in.repeated, 2);
             const PermanovaSums sums = dostat(t, labels.data(), design);
-            if (nowithin(sums.ssw, sums, t.n)) {
-                setfpair(pairs, i, j, NaN, 1);
-                continue;
-            }
-            const double F = permanovaF(sums, design, t.n);
+            const double F = observedF(t, labels, sums, design);
             const int s = t.n;
             auto shuffle = [&](std::vector<int> &h) {
                 if (in.repeated)
@@ -288,7 +362,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
                     exchangeshuffle(h.data(), s, s);
             };
             double p = NaN;
-            const double scale = permanovaFscale(sums, design, t.n);
+            const double scale = permanovaFscale(t, labels.data(), sums, design);
             const bool complete = permanovacount(pair, t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
                 platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
             }, p);

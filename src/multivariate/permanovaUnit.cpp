@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <cmath>
 
 
 void fillfpairgrid(platform::ResultGrid &grid, const FPairs &pairs, int display)
@@ -18,6 +19,11 @@ void fillfpairgrid(platform::ResultGrid &grid, const FPairs &pairs, int display)
         grid.setcell(i, j, QStringLiteral("NA"));
         grid.setcell(j, i, QStringLiteral("NA"));
     }
+    if (PairDisplay(display) == PairDisplay::Statistic)
+        for (int i = 1; i <= pairs.tests.k; ++i)
+            for (int j = 1; j <= pairs.tests.k; ++j)
+                if (i != j && std::isinf(pairs.tests.stat[i][j]))
+                    grid.setcell(i, j, ftext(pairs.tests.stat[i][j], 4));
     grid.endupdate();
 }
 
@@ -89,7 +95,7 @@ void TpermanovaForm::compute()
                    s += permanovaline(QStringLiteral("Within-group sum of squares"), num(r.sums.ssw));
                    if (in.repeated)
                        s += permanovaline(QStringLiteral("Error sum of squares"), num(r.sums.error()));
-                   s += permanovaline(QStringLiteral("<i>F</i>"), num(r.F));
+                   s += permanovaline(QStringLiteral("<i>F</i>"), ftext(r.F, 4));
                    s += permanovaline(QStringLiteral("<i>p</i> (same)"), num(r.p));
                    TMSFMXHTMLText1->setmarkup(s);
                    pairs = FPairs{pairwisetests(in.ng), {}}; // the previous run's pairs go

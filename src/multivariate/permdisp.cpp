@@ -45,27 +45,67 @@ void permdispeigen(TarrayDD &a, int n, TarrayD &values, TarrayDD &vectors)
     eigsort(values, vectors, n);
 }
 
-// Sum of each group's z by label (index 0 unused) into sums.
-void permdispgroupsums(const double *z, const int *labels, int n, std::vector<double> &sums)
+// Whether the values z[0..n-1] of each label are alike within their
+// rounding (rounding[0..n-1]): the largest less its rounding is no more
+// than the smallest plus its own.
+bool alikewithinlabels(const double *z, const double *rounding, const int *labels, int n, int ng)
 {
-    std::fill(sums.begin(), sums.end(), 0.0);
-    for (int i = 0; i < n; ++i)
-        sums[labels[i]] += z[i];
+    std::vector<double> low(ng + 1, -INFINITY), high(ng + 1, INFINITY);
+    for (int i = 0; i < n; ++i) {
+        low[labels[i]] = std::max(low[labels[i]], z[i] - rounding[i]);
+        high[labels[i]] = std::min(high[labels[i]], z[i] + rounding[i]);
+    }
+    for (int g = 1; g <= ng; ++g)
+        if (low[g] > high[g])
+            return false;
+    return true;
+}
+
+// Whether the means of the labels' values are alike within the mean of
+// their rounding.
+bool meansalike(const std::vector<double> &z, const std::vector<double> &rounding, const std::vector<int> &labels,
+                int ng)
+{
+    std::vector<double> sum(ng + 1, 0), carried(ng + 1, 0), sizes(ng + 1, 0);
+    for (size_t i = 0; i < z.size(); ++i) {
+        sum[labels[i]] += z[i];
+        carried[labels[i]] += rounding[i];
+        ++sizes[labels[i]];
+    }
+    std::vector<double> means, meanrounding;
+    for (int g = 1; g <= ng; ++g)
+        if (sizes[g] > 0) {
+            means.push_back(sum[g] / sizes[g]);
+            meanrounding.push_back(carried[g] / sizes[g]);
+        }
+    const std::vector<int> one(means.size(), 1);
+    return alikewithinlabels(means.data(), meanrounding.data(), one.data(), int(means.size()), 1);
 }
 
 // The ANOVA F of z by labels from the group sums, the label-free parts
-// (sum, sum of squares, 1 / group sizes) fixed: one pass per labelling.
+// (the values less their mean, their sum and sum of squares, 1 / group
+// sizes) fixed: one pass per labelling. Centred, the sums of squares of
+// distances to centroid near 1 that differ by 1E-7 keep their digits.
 struct PermdispFixed {
-    std::vector<double> z, invn;
+    std::vector<double> z, rounding, invn;
     double sum = 0, sumsq = 0;
-    int n = 0, dfb = 0, dfw = 0;
+    double most = 0; // the within sum at most when each label's values are alike
+    int n = 0, ng = 0, dfb = 0, dfw = 0;
 };
 
-PermdispFixed permdispfixed(const std::vector<double> &z, const std::vector<int> &labels, int ng)
+PermdispFixed permdispfixed(const std::vector<double> &z, const std::vector<double> &rounding,
+                            const std::vector<int> &labels, int ng)
 {
     PermdispFixed f;
-    f.z = z;
     f.n = int(z.size());
+    f.ng = ng;
+    f.rounding = rounding;
+    double mean = 0;
+    for (double v : z)
+        mean += v / f.n;
+    f.z = z;
+    for (double &v : f.z)
+        v -= mean;
     std::vector<int> sizes(ng + 1, 0);
     for (int g : labels)
         ++sizes[g];
@@ -76,33 +116,33 @@ PermdispFixed permdispfixed(const std::vector<double> &z, const std::vector<int>
             ++groups;
             f.invn[g] = 1.0 / sizes[g];
         }
-    for (double v : z) {
-        f.sum += v;
-        f.sumsq += v * v;
+    double largest = 0;
+    for (size_t i = 0; i < f.z.size(); ++i) {
+        f.sum += f.z[i];
+        f.sumsq += f.z[i] * f.z[i];
+        largest = std::max(largest, rounding[i]);
     }
+    // Alike values lie within twice the largest rounding of their mean.
+    f.most = 4 * f.n * largest * largest;
     f.dfb = groups - 1;
     f.dfw = f.n - groups;
     return f;
 }
 
-// F of the sums of squares; a sum below 1e-12 of the sum of squared z
-// (scale) is rounding in the coordinates and counts as 0, so that equal
-// distances to centroid give 0 / 0 and not a ratio of rounding errors.
-double dispersionF(double ssb, double ssw, int dfb, int dfw, double scale)
-{
-    auto cleaned = [scale](double ss) { return ss <= 1e-12 * scale ? 0.0 : ss; };
-    return pseudof(cleaned(ssb) / dfb, cleaned(ssw) / dfw);
-}
-
 double permdispF(const PermdispFixed &f, const int *labels)
 {
     thread_local std::vector<double> sums;
-    sums.resize(f.invn.size());
-    permdispgroupsums(f.z.data(), labels, f.n, sums);
+    sums.assign(f.invn.size(), 0.0);
+    for (int i = 0; i < f.n; ++i)
+        sums[labels[i]] += f.z[i];
     double explained = 0;
     for (size_t g = 1; g < sums.size(); ++g)
         explained += sums[g] * sums[g] * f.invn[g];
-    return dispersionF(explained - f.sum * f.sum / f.n, f.sumsq - explained, f.dfb, f.dfw, f.sumsq);
+    const double ssw = f.sumsq - explained;
+    if (f.dfw <= 0)
+        return NaN;
+    const bool nowithin = ssw <= f.most && alikewithinlabels(f.z.data(), f.rounding.data(), labels, f.n, f.ng);
+    return pseudof((explained - f.sum * f.sum / f.n) / f.dfb, nowithin ? 0 : ssw / f.dfw);
 }
 
 // p of the labels' F over permutations of the labels (Fisher-Yates down to
@@ -113,15 +153,35 @@ bool permdispcount(const PermdispFixed &f, const std::vector<int> &labels, doubl
     int64_t count = 0;
     const bool complete = countreaching(
         labels, permutations, [](std::vector<int> &g) { fisheryates(g, 2); },
-        // The sums are cleaned of rounding before F is formed: an F of 0 is 0 in every unit.
+        // A between sum within rounding is 0 in the observed F: permuted Fs
+        // of rounding reach it in every unit.
         [&f](const int *g) { return permdispF(f, g); }, F, 0, carried, double(f.n), [](int64_t) {}, count);
     p = permutationp(count, permutations);
     return complete;
 }
 
+// The F of the distances to centroid z (rounding: what each carries) by
+// labels, as it is shown: 0 when the group means are alike within
+// rounding, infinite when the values of each group are (undefined when
+// both are, or without degrees of freedom within).
+double dispersionF(const std::vector<double> &z, const std::vector<double> &rounding, const std::vector<int> &labels,
+                   int ng)
+{
+    const ZAnova a = zanova(z, labels, ng);
+    if (a.dfw <= 0)
+        return NaN;
+    const bool nowithin = alikewithinlabels(z.data(), rounding.data(), labels.data(), int(z.size()), ng);
+    return pseudof(meansalike(z, rounding, labels, ng) ? 0.0 : a.msb(), nowithin ? 0.0 : a.msw());
+}
+
 } // namespace
 
-TarrayDD principalcoordinates(const TarrayDD &dist, int n, int K, int &axes)
+double centredrounding(double largest, double zero, int n)
+{
+    return arithmeticshare * largest * largest + n * (2 * largest * zero + zero * zero);
+}
+
+TarrayDD principalcoordinates(const TarrayDD &dist, int n, int K, double rounding, int &axes)
 {
     TarrayDD a(n + 1, n + 1);
     for (int i = 1; i <= n; ++i)
@@ -132,7 +192,7 @@ TarrayDD principalcoordinates(const TarrayDD &dist, int n, int K, int &axes)
     TarrayDD vectors;
     permdispeigen(a, n, values, vectors);
     axes = 0;
-    while (axes < std::min(K, n) && values[axes + 1] > 1e-10 * values[1])
+    while (axes < std::min(K, n) && values[axes + 1] > rounding)
         ++axes;
     TarrayDD x(n + 1, axes + 1);
     for (int k = 1; k <= axes; ++k) {
@@ -195,50 +255,80 @@ ZAnova zanova(const std::vector<double> &z, const std::vector<int> &labels, int 
 namespace {
 
 // The distances of the rows of d to their group's centroid in the principal
-// coordinates of their distances, and what each carries from the rounding
-// of the values (the largest change of it over patterns of that rounding,
-// twice over); false when the distances could not be built.
+// coordinates of their distances, and what each carries (zrounding, from
+// 1): twice the largest change of it over patterns of the values' rounding,
+// and what the builder's arithmetic and that on the centred matrix leave
+// in its square (a square of a distance to centroid is a sum of the squared
+// distances of its group, their coefficients' sizes below 2, formed from
+// entries up to the largest squared distance). false when the distances
+// could not be built.
 bool dispersions(DistanceData d, const std::vector<int> &groups, int ng, std::vector<double> &z,
                  TarrayD &zrounding)
 {
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
+    double largest = 0;
+    for (int i = 2; i <= d.n; ++i)
+        for (int j = 1; j < i; ++j)
+            largest = std::max(largest, std::fabs(dist[i][j]));
+    const double rounding = centredrounding(
+        largest, distancezerotolerance(d.index, distancerounding(d.index, d.data, dist, d.n, d.ncols)), d.n);
     const auto centroiddistancesof = [&](const TarrayDD &distances) {
         int axes = 0;
-        const TarrayDD x = principalcoordinates(distances, d.n, std::min(d.n, d.ncols), axes);
+        const TarrayDD x = principalcoordinates(distances, d.n, std::min(d.n, d.ncols), rounding, axes);
         return centroiddistances(x, d.n, axes, groups, ng);
     };
     z = centroiddistancesof(dist);
     zrounding.assign(z.size() + 1, 0.0);
-    if (!distancesfollowdigits(d.index))
-        return true;
-    TarrayDD rounding;
-    const TarrayDD inputs = distanceinputs(d.index, d.data, d.n, d.ncols, rounding);
-    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
+    TarrayDD carried;
+    const TarrayDD inputs = distanceinputs(d.index, d.data, d.n, d.ncols, carried);
+    for (unsigned pattern = 0; pattern < roundingpatterns && distancesfollowdigits(d.index); ++pattern) {
         TarrayDD moved;
         int err = 0;
-        distancematrix(d.index, movedby(inputs, rounding, pattern), moved, d.n, d.ncols, err, true);
+        distancematrix(d.index, movedby(inputs, carried, pattern), moved, d.n, d.ncols, err, true);
         if (err != 0)
-            return true;
+            break;
         const std::vector<double> again = centroiddistancesof(moved);
         for (size_t i = 0; i < z.size() && i < again.size(); ++i)
             if (std::isfinite(again[i] - z[i]))
                 zrounding[i + 1] = std::max(zrounding[i + 1], 2 * std::fabs(again[i] - z[i]));
     }
+    const double arithmetic = distancezerotolerance(d.index, 0);
+    const double squares = valuerounding(largest * largest) + 2 * (2 * largest * arithmetic + arithmetic * arithmetic);
+    // z within what moves its square by that
+    for (size_t i = 0; i < z.size(); ++i)
+        zrounding[i + 1] += squares / (std::sqrt(z[i] * z[i] + squares) + z[i]);
     return true;
 }
 
-// What the rounding zrounding[1..] of the distances to centroid moves the F
+// What the rounding of the distances to centroid (rounding[0..]) moves the F
 // of the labels by, twice over (an observed and a permuted F).
-double carriedF(const std::vector<double> &z, const TarrayD &zrounding, const std::vector<int> &labels, int ng)
+double carriedF(const std::vector<double> &z, const std::vector<double> &rounding, const std::vector<int> &labels,
+                int ng)
 {
-    TarrayD values(1, 0.0);
+    TarrayD values(1, 0.0), carried(1, 0.0);
     values.insert(values.end(), z.begin(), z.end());
-    return 2 * carriedrounding(values, zrounding, [&](const TarrayD &moved) {
-        return permdispF(permdispfixed(std::vector<double>(moved.begin() + 1, moved.end()), labels, ng),
+    carried.insert(carried.end(), rounding.begin(), rounding.end());
+    return 2 * carriedrounding(values, carried, [&](const TarrayD &moved) {
+        return permdispF(permdispfixed(std::vector<double>(moved.begin() + 1, moved.end()), rounding, labels, ng),
                          labels.data());
     });
+}
+
+// The test of the labels on the distances to centroid z: F as shown and its
+// p, counted against the F the permutations form by the same formula;
+// false when cancelled.
+bool dispersiontest(const std::vector<double> &z, const std::vector<double> &rounding,
+                    const std::vector<int> &labels, int ng, int permutations, double &F, double &p)
+{
+    F = dispersionF(z, rounding, labels, ng);
+    p = NaN;
+    if (std::isnan(F))
+        return true;
+    const PermdispFixed fixed = permdispfixed(z, rounding, labels, ng);
+    const double observed = std::isinf(F) || F == 0 ? F : permdispF(fixed, labels.data());
+    return permdispcount(fixed, labels, observed, carriedF(z, rounding, labels, ng), permutations, p);
 }
 
 } // namespace
@@ -253,19 +343,16 @@ Permdisp permdisp(const PermdispInput &in)
         return r;
     }
     platform::BackgroundTask::progress(50);
+    const std::vector<double> rounding(zrounding.begin() + 1, zrounding.end());
     r.anova = zanova(r.z, in.groups, in.ng);
-    const PermdispFixed fixed = permdispfixed(r.z, in.groups, in.ng);
-    // One row per group, or a spread within the groups that is rounding
-    // beside the distances themselves (as the permuted F decides it).
-    if (r.anova.dfw == 0 || !(r.anova.ssw > 1e-12 * fixed.sumsq)) {
+    // One row per group, or the distances of each group alike within their
+    // rounding.
+    if (r.anova.dfw == 0 ||
+        alikewithinlabels(r.z.data(), rounding.data(), in.groups.data(), int(r.z.size()), in.ng)) {
         r.outcome = PermdispOutcome::zerovariance;
         return r;
     }
-    r.F = r.anova.msb() / r.anova.msw();
-    // Counted against the observed F by the same formula as the permuted ones.
-    const double observedF = permdispF(fixed, in.groups.data());
-    if (!permdispcount(fixed, in.groups, observedF, carriedF(r.z, zrounding, in.groups, in.ng), in.permutations,
-                       r.p)) {
+    if (!dispersiontest(r.z, rounding, in.groups, in.ng, in.permutations, r.F, r.p)) {
         r.outcome = PermdispOutcome::cancelled;
         return r;
     }
@@ -276,23 +363,13 @@ Permdisp permdisp(const PermdispInput &in)
         for (int j = 1; j < i; ++j) {
             std::vector<int> rows, labels;
             pairrows(in.groups, i, j, rows, labels);
-            std::vector<double> z;
-            TarrayD rounding(1, 0.0);
+            std::vector<double> z, pairrounding;
             for (int row : rows) {
                 z.push_back(r.z[row - 1]);
-                rounding.push_back(zrounding[size_t(row)]);
+                pairrounding.push_back(rounding[size_t(row - 1)]);
             }
-            const PermdispFixed pair = permdispfixed(z, labels, in.ng);
-            if (pair.dfw == 0) {
-                setfpair(r.pairs, i, j, NaN, 1);
-                continue;
-            }
-            const ZAnova a = zanova(z, labels, in.ng);
-            const double F = dispersionF(a.ssb, a.ssw, a.dfb, a.dfw, pair.sumsq);
-            double p = NaN;
-            const double observed = std::isinf(F) ? F : permdispF(pair, labels.data());
-            if (!std::isnan(F) &&
-                !permdispcount(pair, labels, observed, carriedF(z, rounding, labels, in.ng), in.permutations, p)) {
+            double F = NaN, p = NaN;
+            if (!dispersiontest(z, pairrounding, labels, in.ng, in.permutations, F, p)) {
                 r.outcome = PermdispOutcome::cancelled;
                 return r;
             }

@@ -6,8 +6,15 @@
 // every pair of groups.
 //
 // Of the K = min(rows, columns) leading axes only those whose eigenvalue
-// exceeds 1e-10 times the largest enter the coordinates: the others are zero
-// up to rounding or, under a non-Euclidean measure, negative.
+// lies beyond the rounding of the centred matrix enter the coordinates: the
+// others are zero up to rounding or, under a non-Euclidean measure,
+// negative.
+//
+// A sum of squares of the distances to centroid is 0 only within the
+// rounding they carry, never by a share of another sum: the values of each
+// group (within) or the group means (between) are then alike within it.
+// Distances to centroid of 1 and 1.0000001 differ; those that rows alike
+// under Cosine leave (1E-16, the rounding of 1 - r) do not.
 
 #include "multivariate/permanova.h"
 
@@ -17,9 +24,16 @@
 // - row mean i - column mean j.
 void doublecentre(TarrayDD &a, int n);
 
+// The rounding of the centred matrix of distances up to largest, each
+// within zero of its value (distancezerotolerance): the arithmetic's on
+// figures of the largest squared distance's size, and the distances'
+// rounding carried into n entries of a row. An eigenvalue within it is 0.
+double centredrounding(double largest, double zero, int n);
+
 // The principal coordinates of the n x n distance matrix dist (from 1), of
-// at most K axes: rows 1..n, columns 1..axes (the axes kept).
-TarrayDD principalcoordinates(const TarrayDD &dist, int n, int K, int &axes);
+// at most K axes: rows 1..n, columns 1..axes (the axes kept, whose
+// eigenvalues exceed rounding).
+TarrayDD principalcoordinates(const TarrayDD &dist, int n, int K, double rounding, int &axes);
 
 // Each row's Euclidean distance to the mean of its group's coordinates.
 std::vector<double> centroiddistances(const TarrayDD &x, int n, int axes, const std::vector<int> &groups, int ng);

@@ -143,12 +143,44 @@ TwowaySums twowaysums(const CellDesign &cd, double sst, const std::vector<double
 
 double meansquare(double ss, int df) { return df > 0 ? ss / df : NaN; }
 
-// The F of A, B and the interaction.
-std::array<double, 3> twowayF(const TwowaySums &s, const TwowayPermanova &r)
+// The residual mean square of the cells codes[0..n-1]: 0 when every cell's
+// rows are alike within the distances' rounding (labelsalike; most: the
+// residual sum with each of them at that rounding).
+double residualmeansquare(const SquaredTriangle &t, const int *codes, double residual, int df, double most)
 {
-    const double msres = meansquare(s.residual, r.residual.df);
+    return labelsalike(t, codes, residual, most) ? 0.0 : meansquare(residual, df);
+}
+
+// The F of A, B and the interaction.
+std::array<double, 3> twowayF(const TwowaySums &s, double msres, const TwowayPermanova &r)
+{
     return {pseudof(meansquare(s.A, r.A.df), msres), pseudof(meansquare(s.B, r.B.df), msres),
             pseudof(meansquare(s.interaction, r.interaction.df), msres)};
+}
+
+// The terms' sums of the observed cells with those 0 within the rounding
+// of the distances set to 0: the coefficient of a pair's squared distance
+// in each is 1 / n (from the total) less the hat matrices' entries of its
+// two cells.
+TwowaySums settledsums(const SquaredTriangle &t, const CellDesign &cd, const std::vector<int> &codes, TwowaySums s)
+{
+    const auto settled = [&](double &sum, const std::function<double(int c, int e)> &coefficient) {
+        const double rounding =
+            sumrounding(t, [&](int i, int j) { return coefficient(codes[size_t(i - 1)], codes[size_t(j - 1)]); });
+        if (std::fabs(sum) <= rounding)
+            sum = 0;
+    };
+    const double total = 1.0 / t.n;
+    settled(s.A, [&](int c, int e) { return total - cd.qA[c][e]; });
+    if (cd.balanced) {
+        settled(s.B, [&](int c, int e) { return total - cd.qB[c][e]; });
+        settled(s.interaction,
+                [&](int c, int e) { return cd.qA[c][e] + cd.qB[c][e] - cd.qAB[c][e] - total; });
+    } else {
+        settled(s.B, [&](int c, int e) { return cd.qA[c][e] - cd.qadd[c][e]; });
+        settled(s.interaction, [&](int c, int e) { return cd.qAB[c][e] - cd.qadd[c][e]; });
+    }
+    return s;
 }
 
 void setterm(PermanovaTerm &term, double ss, int df, double F)
@@ -189,27 +221,44 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
         r.interaction.df = cd.cells - cd.rankadd;
         r.residual.df = M - cd.cells;
     }
+    // Every distance 0 within rounding: nothing to partition.
+    const std::vector<int> one(size_t(M), 0);
+    if (labelsalike(t, one.data(), r.sst, (M - 1) / 2.0 * t.zero * t.zero)) {
+        r.zerototal = true;
+        return r;
+    }
+    // The residual sum with each within-cell distance at t.zero: its pairs
+    // over their cell's size.
+    double residualmost = 0;
+    for (int c = 0; c < cd.cells; ++c)
+        residualmost += (cd.size[size_t(c)] - 1) / 2.0 * t.zero * t.zero;
     std::vector<double> L, acc;
     cellblocksums(t, codes.data(), cd.cells, L, acc);
-    const TwowaySums observed = twowaysums(cd, r.sst, L);
-    const std::array<double, 3> F = twowayF(observed, r);
+    const TwowaySums observed = settledsums(t, cd, codes, twowaysums(cd, r.sst, L));
+    const double msres = residualmeansquare(t, codes.data(), observed.residual, r.residual.df, residualmost);
+    const std::array<double, 3> F = twowayF(observed, msres, r);
     setterm(r.A, observed.A, r.A.df, F[0]);
     setterm(r.B, observed.B, r.B.df, F[1]);
     setterm(r.interaction, observed.interaction, r.interaction.df, F[2]);
-    setterm(r.residual, observed.residual, r.residual.df, NaN);
+    setterm(r.residual, msres == 0 ? 0.0 : observed.residual, r.residual.df, NaN);
 
     // The size of each F's rounding: a term's sum is a difference of sums as large as sst.
-    const double msres = meansquare(observed.residual, r.residual.df);
     const std::array<double, 3> scale = {pseudof(meansquare(r.sst, r.A.df), msres),
                                          pseudof(meansquare(r.sst, r.B.df), msres),
                                          pseudof(meansquare(r.sst, r.interaction.df), msres)};
+    // The F of labels on squared distances.
+    const auto labelsF = [&](const SquaredTriangle &d, const int *g, std::vector<double> &roundL,
+                             std::vector<double> &roundacc) {
+        cellblocksums(d, g, cd.cells, roundL, roundacc);
+        const TwowaySums sums = twowaysums(cd, d.total / M, roundL);
+        return twowayF(sums, residualmeansquare(d, g, sums.residual, r.residual.df, residualmost), r);
+    };
     // What the distances' rounding moves each F by.
     std::array<double, 3> carried{};
     for (int k = 0; k < 3; ++k)
         carried[size_t(k)] = 2 * carriedrounding(in.d, [&](const SquaredTriangle &moved) {
                                  std::vector<double> movedL, movedacc;
-                                 cellblocksums(moved, codes.data(), cd.cells, movedL, movedacc);
-                                 return twowayF(twowaysums(cd, moved.total / M, movedL), r)[size_t(k)];
+                                 return labelsF(moved, codes.data(), movedL, movedacc)[size_t(k)];
                              });
     const int P = in.permutations;
     std::array<std::atomic<int64_t>, 3> reached{};
@@ -219,8 +268,7 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
     how.advance = [](std::vector<int> &g) { fisheryates(g, 3); };
     how.evaluate = [&](int64_t, const int *g) {
         thread_local std::vector<double> roundL, roundacc;
-        cellblocksums(t, g, cd.cells, roundL, roundacc);
-        const std::array<double, 3> Fp = twowayF(twowaysums(cd, r.sst, roundL), r);
+        const std::array<double, 3> Fp = labelsF(t, g, roundL, roundacc);
         for (int k = 0; k < 3; ++k)
             if (freaches(Fp[k], F[k], scale[k], carried[size_t(k)]))
                 ++reached[k];

@@ -17,6 +17,11 @@
 // the interaction by subtraction. Unbalanced designs take sequential sums:
 // A, then B after A, then the interaction after both; the residual df is
 // the rows less the number of non-empty cells.
+//
+// A sum is 0 only within the rounding the distances carry into it
+// (labelsalike, sumrounding): every distance so gives no result; every cell's
+// rows alike give a residual of 0 and an F "Infinite" (with its p) or,
+// over a term that is 0 too, undefined (no p).
 
 #include "multivariate/distancetests.h"
 #include "numlib/arrays.h"
@@ -33,6 +38,7 @@ struct PermanovaTerm {
 struct TwowayPermanova {
     bool complete = false; // false: the build failed or the run was cancelled
     bool distancefailed = false;
+    bool zerototal = false; // every distance 0 within rounding: no sums to test
     bool balanced = true;
     int permutations = 0;
     PermanovaTerm A, B, interaction, residual;

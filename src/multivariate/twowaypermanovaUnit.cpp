@@ -1,5 +1,6 @@
 #include "multivariate/twowaypermanovaUnit.h"
 
+#include "multivariate/permanova.h"
 #include "multivariate/permutationentry.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -21,9 +22,13 @@ QString twowaypermanovarow(const QString &source, std::initializer_list<TwowayFi
     static const char *const stops[] = {"100", "180", "220", "300", "380"};
     QString s = QStringLiteral("<b>") + source + QStringLiteral("</b>");
     int k = 0;
-    for (const TwowayField &f : fields)
-        s += QStringLiteral("<ind x=\"%1\">").arg(QLatin1String(stops[k++])) +
-             (f.digits == 0 ? QString::number(int(f.value)) : numfmt::gen(f.value, f.digits, 2));
+    for (const TwowayField &f : fields) {
+        // the fourth field is F, which may be infinite
+        const QString text = f.digits == 0 ? QString::number(int(f.value))
+                             : k == 3      ? ftext(f.value, f.digits)
+                                           : numfmt::gen(f.value, f.digits, 2);
+        s += QStringLiteral("<ind x=\"%1\">").arg(QLatin1String(stops[k++])) + text;
+    }
     return s + QStringLiteral("<br>");
 }
 
@@ -85,6 +90,9 @@ void TtwowaypermanovaForm::compute()
                [this, nameA, nameB](const TwowayPermanova &r) {
                    if (r.distancefailed)
                        platform::showError(QStringLiteral("Error in distance computation"));
+                   if (r.zerototal)
+                       platform::showError(QStringLiteral("Zero total sum of squares: every distance between the "
+                                                          "rows is 0 within the rounding the values carry"));
                    if (!r.complete)
                        return endwithoutresult();
                    hasresult = true;

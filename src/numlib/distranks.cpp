@@ -99,6 +99,24 @@ double carriedbydistances(simindex index, const TarrayDD &raw, int nrows, int nc
     });
 }
 
+double distancezerotolerance(simindex index, double rounding)
+{
+    switch (index) {
+    case simindex::euclidean:
+    case simindex::gower:
+    case simindex::manhattan:
+    case simindex::braycurtis:
+    case simindex::mahalanobis:
+    case simindex::mixed:
+    case simindex::usersimilarity:
+    case simindex::userdistance:
+    case simindex::geographic:
+        return 2 * rounding;
+    default:
+        return 2 * rounding + arithmeticshare;
+    }
+}
+
 double distancetietolerance(const TarrayDD &d, int n, double rounding)
 {
     double largest = 0;

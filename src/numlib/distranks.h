@@ -46,6 +46,17 @@ TarrayDD distanceinputs(simindex index, const TarrayDD &raw, int nrows, int ncol
 double carriedbydistances(simindex index, const TarrayDD &raw, int nrows, int ncols,
                           const std::function<double(const TarrayDD &)> &figure);
 
+// Within what a distance of the index is 0, as a row's distance to itself
+// is: twice what the values' rounding moves it by (rounding, from
+// distancerounding), and the rounding of the builder's own arithmetic. The
+// measures formed as the complement of a ratio of at most 1 (1 - r for
+// Cosine and the correlations, a chord between unit vectors, the
+// presence-absence and sequence indices) work on figures of size 1: two rows
+// of one positive value each lie 1.1E-16 apart under Cosine, not 0. The
+// others (sums of differences) work on figures of the distance's own size,
+// whose rounding never reaches 0.
+double distancezerotolerance(simindex index, double rounding);
+
 // Within what two of the n(n-1)/2 lower-triangle entries of d are tied: twice
 // rounding (distancerounding: both may move) plus the arithmetic's rounding
 // of figures the size of the largest (arithmeticshare).

@@ -1,5 +1,6 @@
 #include "spatial/circcompare.h"
 
+#include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/permutation.h"
@@ -25,16 +26,26 @@ QString circcompareheader(const QString &name1, const QString &name2)
 }
 
 // The Watson-Williams F with the correction by the overall mean resultant
-// length; false when it is not defined (both samples perfectly
-// concentrated, no pooled concentration where the correction needs one, or
-// a correction for small R/N that turns F negative at a large kappa).
-bool watsonwilliams(CirctwoResult &r, int n, double rbar)
+// length; false when it is not defined (both samples' angles alike within
+// rounding, no pooled concentration where the correction needs one, or a
+// correction for small R/N that turns F negative at a large kappa). The
+// within sum n - R1 - R2 is the samples' spreads about their means
+// (circularspread), and R1 + R2 - R is 4 R1 R2 sin^2(d/2) / (R1 + R2 + R), d
+// the mean directions' difference (0 within their rounding): both keep the
+// digits of samples concentrated within 1E-5 degrees, where the
+// differences of resultants keep none.
+bool watsonwilliams(CirctwoResult &r, const Circsums &a, const Circsums &b, double within)
 {
-    const double k = 2, nn = n;
-    const double within = nn - r.r1 - r.r2;
-    if (within <= 1e-12 * nn)
+    const double k = 2, nn = r.n1 + r.n2;
+    if (within == 0)
         return false;
-    double f = (nn - k) * (r.r1 + r.r2 - r.r) / ((k - 1) * within);
+    double d = std::remainder(std::atan2(a.s, a.c) - std::atan2(b.s, b.c), 2 * std::numbers::pi);
+    if (std::fabs(d) <= a.directionrounding() + b.directionrounding())
+        d = 0;
+    const double half = std::sin(d / 2);
+    const double between = 4 * r.r1 * r.r2 * half * half / (r.r1 + r.r2 + r.r);
+    const double rbar = r.r / nn;
+    double f = (nn - k) * between / ((k - 1) * within);
     if (rbar < 0.45) {
         if (r.kappa == 0)
             return false;
@@ -126,9 +137,9 @@ double scoresw(const UniformScores &u, const int *tags, int n1, int n2)
         s[k] = zerowithinrounding(s[k], 1, k ? n2 : n1);
     }
     const double w = 2 * ((c[0] * c[0] + s[0] * s[0]) / n1 + (c[1] * c[1] + s[1] * s[1]) / n2);
-    // The scores' squared lengths are 1 each without ties, near 0 in all when
-    // every angle is the same.
-    return u.squares > 1e-9 * n ? w * n / u.squares : 0;
+    // The scores' squared lengths are 1 each without ties; when every angle
+    // is the same their one mean is 0 but for rounding.
+    return u.distinct > 1 ? w * n / u.squares : 0;
 }
 
 // W with its p. The chi-squared tail with 2 degrees of freedom assumes
@@ -149,10 +160,12 @@ void wheelertest(CirctwoResult &r, const TarrayD &v1, const TarrayD &v2, bool ax
         return;
     }
     r.permuted = true;
-    const double reach = r.w - 1e-9 * std::max(r.w, 1.0);
     std::vector<int> tags = u.tags;
+    // A split's W ties with the observed within the arithmetic's rounding of
+    // sums of n scores.
     const RoundCounts counts = countshuffles(
-        CirctwoRounds, tags, [&](const int *v) { return scoresw(u, v, r.n1, r.n2) >= reach ? 1 : 0; }, 4.0 * n);
+        CirctwoRounds, tags,
+        [&](const int *v) { return reachesobserved(scoresw(u, v, r.n1, r.n2), r.w, 2.0 * n) ? 1 : 0; }, 4.0 * n);
     r.pw = counts.complete ? (counts.first + 1.0) / (CirctwoRounds + 1.0) : NaN;
 }
 
@@ -166,8 +179,8 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
     r.n2 = n2;
     const Circsums a = circsums(v1, n1, axial), b = circsums(v2, n2, axial);
     // A sample whose angles cancel has no mean direction.
-    r.mean1 = a.hasdirection(n1) ? a.meandeg(axial) : NaN;
-    r.mean2 = b.hasdirection(n2) ? b.meandeg(axial) : NaN;
+    r.mean1 = a.hasdirection() ? a.meandeg(axial) : NaN;
+    r.mean2 = b.hasdirection() ? b.meandeg(axial) : NaN;
     r.r1 = a.resultant();
     r.r2 = b.resultant();
     const int n = n1 + n2;
@@ -175,11 +188,12 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
     r.kappa = kapparoot((r.r1 + r.r2) / n, 2000);
     if (m <= 15 && r.kappa >= 2)
         r.kappa = (m - 1) * (m - 1) * (m - 1) * r.kappa / (m * m * m + 1);
-    Circsums both{a.s + b.s, a.c + b.c};
-    both.settle(n);
+    Circsums both{a.s + b.s, a.c + b.c, a.rounding + b.rounding};
+    both.settle();
     r.r = both.resultant();
     // The test compares the two mean directions: none where one is missing.
-    r.ftested = !std::isnan(r.mean1) && !std::isnan(r.mean2) && watsonwilliams(r, n, r.r / n);
+    r.ftested = !std::isnan(r.mean1) && !std::isnan(r.mean2) &&
+                watsonwilliams(r, a, b, circularspread(v1, n1, axial, a) + circularspread(v2, n2, axial, b));
     wheelertest(r, v1, v2, axial);
 
     const auto na = [](bool defined, double v) { return defined ? circcomparenumber(v) : QStringLiteral("NA"); };
@@ -222,29 +236,33 @@ CirccorrResult circcorrelation(const TarrayD &x, const TarrayD &y, int n, bool a
     CirccorrResult r;
     r.n = n;
     const Circsums sx = circsums(x, n, axial), sy = circsums(y, n, axial);
-    const double toradians = (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
-    const double mx = sx.meandeg(axial) * (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
-    const double my = sy.meandeg(axial) * (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
+    const double mx = std::atan2(sx.s, sx.c), my = std::atan2(sy.s, sy.c);
     // A column whose angles cancel has no mean to measure deviations from.
-    const bool directions = sx.hasdirection(n) && sy.hasdirection(n);
-    r.mean1 = sx.hasdirection(n) ? sx.meandeg(axial) : NaN;
-    r.mean2 = sy.hasdirection(n) ? sy.meandeg(axial) : NaN;
+    const bool directions = sx.hasdirection() && sy.hasdirection();
+    r.mean1 = sx.hasdirection() ? sx.meandeg(axial) : NaN;
+    r.mean2 = sy.hasdirection() ? sy.meandeg(axial) : NaN;
     double sab = 0, saa = 0, sbb = 0, sab2 = 0, termrounding = 0;
+    // Whether every deviation of a column is 0 within its rounding and its
+    // mean's: a column at its mean direction (or the opposite one) throughout
+    // has no spread to correlate, whatever rounding leaves in its squares.
+    bool noa = true, nob = true;
+    const double mxrounding = directions ? sx.directionrounding() : 0, myrounding = directions ? sy.directionrounding() : 0;
     for (int i = 1; i <= n; ++i) {
-        const double xr = x[i] * toradians, yr = y[i] * toradians;
+        const double xr = circleradians(x[i], axial), yr = circleradians(y[i], axial);
         const double a = std::sin(xr - mx), b = std::sin(yr - my);
         sab += a * b;
         saa += a * a;
         sbb += b * b;
         sab2 += a * a * b * b;
         // a and b carry the rounding of their arguments, in radians
-        termrounding = std::max(termrounding, (std::fabs(a) + std::fabs(b)) * (1 + std::fabs(xr) + std::fabs(yr) + mx + my));
+        termrounding = std::max(termrounding, (std::fabs(a) + std::fabs(b)) * (1 + std::fabs(xr) + std::fabs(yr) + std::fabs(mx) + std::fabs(my)));
+        noa = noa && std::fabs(a) <= angleroundingradians(x[i], axial) + mxrounding;
+        nob = nob && std::fabs(b) <= angleroundingradians(y[i], axial) + myrounding;
     }
     // Deviations that cancel (as many pairs on the same side as on opposite
     // sides) have no correlation: the rounding of the sum is 0.
     sab = zerowithinrounding(sab, termrounding, n);
-    // a column at its mean direction throughout leaves only rounding in saa or sbb
-    r.defined = directions && saa > 1e-24 * n && sbb > 1e-24 * n && sab2 > 0;
+    r.defined = directions && !noa && !nob && sab2 > 0;
     if (r.defined) {
         r.r = sab / std::sqrt(saa * sbb);
         r.t = r.r * std::sqrt(n * (saa / n) * (sbb / n) / (sab2 / n));

@@ -7,6 +7,7 @@
 #include "spatial/circular.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -16,11 +17,12 @@ namespace circstat {
 void meanbootstrap(const TarrayD &v, TarrayD &boot, int n, double thetaorg, bool axial)
 {
     constexpr int Replicates = 5000;
-    const double toradians = (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
-    std::vector<double> sines(static_cast<size_t>(n)), cosines(static_cast<size_t>(n));
+    std::vector<double> sines(static_cast<size_t>(n)), cosines(static_cast<size_t>(n)), rounding(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        sines[size_t(i)] = std::sin(v[i + 1] * toradians);
-        cosines[size_t(i)] = std::cos(v[i + 1] * toradians);
+        const double r = circleradians(v[i + 1], axial);
+        sines[size_t(i)] = std::sin(r);
+        cosines[size_t(i)] = std::cos(r);
+        rounding[size_t(i)] = angleroundingradians(v[i + 1], axial) + 4 * DBL_EPSILON;
     }
     boot = TarrayD(Replicates + 1);
     // the replicates' indices are drawn in order, a block at a time, and the
@@ -38,8 +40,9 @@ void meanbootstrap(const TarrayD &v, TarrayD &boot, int n, double thetaorg, bool
                 const size_t k = size_t(std::min(int(draws[j] * n), n - 1));
                 sums.s += sines[k];
                 sums.c += cosines[k];
+                sums.rounding += rounding[k];
             }
-            sums.settle(n);
+            sums.settle();
             boot[first + piece] = wraprange(sums.meandeg(axial) - thetaorg, -half, 2 * half);
         });
     }
@@ -80,11 +83,13 @@ void circonemean(CirconeResult &r, bool axial)
     const Circsums second = circsums(doubled, n, axial);
     const double m = first.meandeg(axial) * (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
     const double rho2 = std::min(1.0, (std::cos(2 * m) * second.c + std::sin(2 * m) * second.s) / n);
-    r.hasmean = first.hasdirection(n);
+    r.hasmean = first.hasdirection();
     r.theta = r.hasmean ? first.meandeg(axial) : 0;
     r.rbar = r.hasmean ? first.resultant() / n : 0;
     if (!r.hasmean)
         return;
+    // Equal angles (one among them) have no spread but for rounding.
+    r.vonmises = circularspread(r.vec, n, axial, first) > 0;
     // The interval takes the mean resultant's component along the mean as
     // known, and only its perpendicular one as scattered. Where the former's
     // own 95 % range reaches zero (angles that nearly cancel, 0 and 180 in
@@ -216,9 +221,6 @@ CirconeResult circonesample(const TarrayD &column, int nall, bool axial, bool ge
         r.bconflow = r.theta + boot[125];
         r.bconfhigh = r.theta + boot[4875];
     }
-    // Equal angles (one among them) leave the resultant length at 1 within
-    // the rounding of its sum.
-    r.vonmises = r.rbar < 1 - 1e-12;
     circonewrap(r, axial, geographic);
     circonechisquared(r, axial);
 

@@ -4,11 +4,13 @@
 #include "numlib/distributions.h"
 #include "numlib/minimise.h"
 #include "numlib/parallel.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/numberformat.h"
 #include "spatial/raotable.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -62,14 +64,44 @@ double wraprange(double a, double lo, double period)
 
 double fmod(double x, double y) { return x - y * std::floor(x / y); }
 
+double circleradians(double degrees, bool axial)
+{
+    return std::fmod(axial ? 2 * degrees : degrees, 360.0) * (std::numbers::pi / 180.0);
+}
+
+double angleroundingradians(double degrees, bool axial)
+{
+    // Radians below 2 pi: their product and its sine and cosine round by a
+    // few units of 1.
+    return (axial ? 2.0 : 1.0) * storedrounding(degrees) / 2 * (std::numbers::pi / 180.0) + 8 * DBL_EPSILON;
+}
+
 double Circsums::resultant() const { return std::sqrt(s * s + c * c); }
 
-bool Circsums::hasdirection(int n) const { return resultant() > 1e-10 * n; }
+bool Circsums::hasdirection() const { return std::fabs(s) > rounding || std::fabs(c) > rounding; }
 
-void Circsums::settle(int n)
+double Circsums::directionrounding() const { return std::numbers::sqrt2 * rounding / resultant(); }
+
+void Circsums::settle()
 {
-    s = zerowithinrounding(s, 1, n);
-    c = zerowithinrounding(c, 1, n);
+    if (std::fabs(s) <= rounding)
+        s = 0;
+    if (std::fabs(c) <= rounding)
+        c = 0;
+}
+
+double circularspread(const TarrayD &v, int n, bool axial, const Circsums &sums)
+{
+    const double mean = std::atan2(sums.s, sums.c), meanrounding = sums.directionrounding();
+    double spread = 0;
+    bool alike = true;
+    for (int i = 1; i <= n; ++i) {
+        const double d = std::remainder(circleradians(v[i], axial) - mean, 2 * std::numbers::pi);
+        const double half = std::sin(d / 2);
+        spread += 2 * half * half;
+        alike = alike && std::fabs(d) <= angleroundingradians(v[i], axial) + meanrounding;
+    }
+    return alike ? 0 : spread;
 }
 
 double Circsums::meandeg(bool axial) const
@@ -82,13 +114,14 @@ double Circsums::meandeg(bool axial) const
 
 Circsums circsums(const TarrayD &v, int n, bool axial)
 {
-    const double toradians = (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
     Circsums sums;
     for (int i = 1; i <= n; ++i) {
-        sums.s += std::sin(v[i] * toradians);
-        sums.c += std::cos(v[i] * toradians);
+        const double r = circleradians(v[i], axial);
+        sums.s += std::sin(r);
+        sums.c += std::cos(r);
+        sums.rounding += angleroundingradians(v[i], axial) + 4 * DBL_EPSILON;
     }
-    sums.settle(n);
+    sums.settle();
     return sums;
 }
 

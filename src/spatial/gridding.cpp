@@ -4,6 +4,7 @@
 #include "numlib/numericmessage.h"
 #include "numlib/parallel.h"
 #include "numlib/radialspline.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 #include "platform/entries.h"
 #include "platform/numberformat.h"
@@ -78,12 +79,15 @@ QString griddingsettingserror(const GriddingSettings &settings, int points)
         return QStringLiteral("Not enough memory for the system of %1 points").arg(points);
     if (settings.algorithm == ordinarykriging && settings.model.model < 0)
         return QStringLiteral("Semivariogram not specified");
-    // A sill of 0 or below (a sum that cancels counts as 0) makes the
-    // semivariances of the system 0 or negative, and kriging maps values
-    // far outside the data with no sign of it.
+    // A sill of 0 or below makes the semivariances of the system 0 or
+    // negative, and kriging maps values far outside the data with no sign of
+    // it. A sum that cancels counts as 0 within the rounding the nugget and
+    // scale carry (half a unit in the last place of each, and of their sum),
+    // never within a share of them: -1e9 + 1e-4 over 1e9 has a sill.
     const SemivarModel &m = settings.model;
+    const double sill = m.nugget + m.scale;
     if (settings.algorithm == ordinarykriging &&
-        !(m.nugget + m.scale > 1e-12 * std::max(std::fabs(m.nugget), std::fabs(m.scale))))
+        !(sill > (storedrounding(m.nugget) + storedrounding(m.scale) + storedrounding(sill)) / 2))
         return QStringLiteral("Kriging needs a semivariogram whose sill (nugget + scale) is above 0: set the nugget "
                               "and scale on the Semivariogram tab, or press Optimize");
     if (settings.algorithm == inversedistance && (settings.neighbours < 0 || settings.neighbours > points))
@@ -221,12 +225,12 @@ bool fillrows(const GriddingPoints &p, const GriddingSettings &s, GriddingResult
 }
 
 // The inverse of the bordered system a and its dual weights c = A^-1 [z; 0].
-// false (gaussjordan's message shown) when it is singular.
-bool invertsystem(TarrayDD &a, int size, const TarrayD &rhs, TarrayD &c)
+// false (gaussjordan's message shown unless silent) when it is singular.
+bool invertsystem(TarrayDD &a, int size, const TarrayD &rhs, TarrayD &c, bool silent = false)
 {
     TarrayDD ones(size + 1, 2, 1.0);
     int err = 0;
-    gaussjordan(a, size, ones, 1, err, false);
+    gaussjordan(a, size, ones, 1, err, silent);
     if (err != 0)
         return false;
     c.assign(size_t(size) + 1, 0.0);
@@ -374,26 +378,27 @@ int coincidentpoint(const GriddingPoints &p)
 
 // Two points at one place give the kriging system two equal rows unless the
 // nugget sets them apart: say so rather than leave the user with the
-// solver's "ill conditioned".
-bool krigingsolvable(const GriddingPoints &p, const SemivarModel &gamma)
+// solver's "ill conditioned". why: what the nugget does not do.
+void showcoincident(const GriddingPoints &p, int k, const QString &why)
 {
-    if (std::fabs(gamma.nugget) > 1e-12 * std::fabs(gamma.scale))
-        return true;
-    const int k = coincidentpoint(p);
-    if (k == 0)
-        return true;
-    shownumericerror(QStringLiteral("Kriging cannot be computed: two points lie at the same place (%1, %2) and the "
-                                    "nugget is 0. Give the nugget a value above 0, or merge the points.")
-                         .arg(numfmt::floattostr(p.x[k]), numfmt::floattostr(p.y[k])));
-    return false;
+    shownumericerror(QStringLiteral("Kriging cannot be computed: two points lie at the same place (%1, %2) and %3, "
+                                    "or merge the points.")
+                         .arg(numfmt::floattostr(p.x[k]), numfmt::floattostr(p.y[k]), why));
 }
 
 bool gridkriging(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r)
 {
     const int n = p.n;
     const SemivarModel &gamma = s.model;
-    if (!krigingsolvable(p, gamma))
+    // A nugget is 0 only when it is: a value typed carries no more than half
+    // a unit in its last place, and 1E-9 beside a scale of 1E3 sets the rows
+    // apart. One that does so by less than the solver's rounding is named
+    // when the solver fails.
+    const int coincident = coincidentpoint(p);
+    if (coincident != 0 && gamma.nugget == 0) {
+        showcoincident(p, coincident, QStringLiteral("the nugget is 0. Give the nugget a value above 0"));
         return false;
+    }
     TarrayDD a(n + 2, n + 2, 0.0);
     TarrayD rhs(size_t(n) + 2, 0.0), c;
     for (int i = 1; i <= n; i++) {
@@ -402,8 +407,14 @@ bool gridkriging(const GriddingPoints &p, const GriddingSettings &s, GriddingRes
         a[i][n + 1] = a[n + 1][i] = 1;
         rhs[size_t(i)] = p.z[i];
     }
-    if (!invertsystem(a, n + 1, rhs, c))
+    if (!invertsystem(a, n + 1, rhs, c, coincident != 0)) {
+        if (coincident != 0)
+            showcoincident(p, coincident,
+                           QStringLiteral("the nugget, %1, is too small beside the sill to set them apart within the "
+                                          "rounding of the system. Give the nugget a larger value")
+                               .arg(numfmt::floattostr(gamma.nugget)));
         return false;
+    }
     if (!fillrows(p, s, r, 2.0 * n * n * s.columns, [&](int i) { krigingrow(p, s, a, c, i, r); }))
         return false;
     if (s.crossvalidate)

@@ -225,9 +225,10 @@ TEST_F(ContingencyDialog, GoodnessOfFitNeedsTwoColumns)
 }
 
 // Observed against expected is no contingency table: its exact test (here
-// too large, 4 x 2 totalling 200) waits until the mode is left, and a row
-// expected 0 that holds counts gives R's chisq.test figures, Inf and p 0 (the
-// number formatter writes every infinity as NA).
+// too large, 4 x 2 totalling 200) waits until the mode is left. A row
+// expected 0 that holds counts has R's chisq.test X-squared Inf: no finite
+// statistic (NA), and no p beside it (it showed <0.000001 and a Monte Carlo
+// p of 0.0001), but the reason.
 TEST_F(ContingencyDialog, GoodnessOfFitRunsNoExactTest)
 {
     load(data, {{"30", "0"}, {"10", "20"}, {"20", "30"}, {"40", "50"}});
@@ -237,8 +238,12 @@ TEST_F(ContingencyDialog, GoodnessOfFitRunsNoExactTest)
     form->execute();
     settle();
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
-    EXPECT_TRUE(text().contains("Degrees freedom:\t3\r\nChi2:\tNA\tp (no assoc.):\t<0.000001\r\n")) << text().toStdString();
-    EXPECT_TRUE(text().contains("Monte Carlo p :\t0.0001\r\n")) << text().toStdString();
+    EXPECT_TRUE(text().contains("Degrees freedom:\t3\r\nChi2:\tNA\tp (no assoc.):\tNA\r\n")) << text().toStdString();
+    EXPECT_TRUE(text().contains("Monte Carlo p :\tNA\r\n")) << text().toStdString();
+    EXPECT_TRUE(text().contains("Row 1 holds 30 where its expected count is 0: such counts cannot arise in the "
+                                "expected proportions, so chi-squared has no finite value, and neither it nor the "
+                                "Monte Carlo test has a p."))
+        << text().toStdString();
     checkExpected(false);
     EXPECT_EQ(messages(), QStringList({"Table too large for Fisher's exact test"}));
     EXPECT_TRUE(text().contains("Fisher's exact\r\nNot available\r\n")) << text().toStdString();

@@ -103,12 +103,14 @@ TEST(ContingencyStatistics, GoodnessOfFitAgreesWithR)
     EXPECT_EQ(zero.df, 4);
     EXPECT_TRUE(std::isnan(goodnessoffit(vectorof({5}), vectorof({4})).prob));
     // A row expected 0 that holds 30 counts: R chisq.test gives X-squared Inf
-    // and p 0; no multinomial sample reaches it, so the Monte Carlo p is
-    // 1 / (N + 1).
+    // (and p 0); such counts cannot arise, and the statistic has no p. No
+    // multinomial sample reaches it either (the window shows no Monte Carlo
+    // p, which would be 1 / (N + 1)).
     const TarrayD observed = vectorof({30, 10, 20, 40}), expected = vectorof({0, 20, 30, 50});
     const GoodnessOfFit impossible = goodnessoffit(observed, expected);
     EXPECT_TRUE(std::isinf(impossible.chisq));
-    EXPECT_EQ(impossible.prob, 0);
+    EXPECT_TRUE(std::isnan(impossible.prob));
+    EXPECT_EQ(impossible.impossible, 1);
     EXPECT_EQ(montecarl_exp(observed, expected, 99), 0.01);
 }
 

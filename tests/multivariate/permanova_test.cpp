@@ -2,6 +2,8 @@
 // and R's repeated-measures aov; the zero-denominator rules; the shuffles;
 // the block-parallel count against a serial loop.
 #include "../numlib/tiedtenths.h"
+#include "alikerows.h"
+#include "farlevels.h"
 #include "grouptable.h"
 #include "mixedsteps.h"
 #include "multivariate/permanova.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace permanova_test {
@@ -42,6 +45,18 @@ PermanovaInput repeatedinput(int permutations)
     in.permutations = permutations;
     in.repeated = true;
     return in;
+}
+
+// The rows as written, read as the table reads them.
+std::vector<std::vector<double>> readrows(const std::vector<std::vector<const char *>> &texts)
+{
+    std::vector<std::vector<double>> rows;
+    for (const auto &row : texts) {
+        rows.emplace_back();
+        for (const char *t : row)
+            rows.back().push_back(std::strtod(t, nullptr));
+    }
+    return rows;
 }
 
 } // namespace permanovatest
@@ -312,6 +327,8 @@ TEST(Permanova, ZeroDenominatorRules)
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(pseudof(2, 0), inf);
     EXPECT_TRUE(std::isnan(pseudof(0, 0)));
+    // a negative sum (a measure that is not Euclidean) over 0: no F
+    EXPECT_TRUE(std::isnan(pseudof(-2, 0)));
     EXPECT_EQ(pseudof(6, 3), 2);
     struct Case {
         double permuted, observed;
@@ -328,8 +345,9 @@ TEST(Permanova, ZeroDenominatorRules)
 }
 
 // Identical rows within each group: no within-group sum of squares. A pair
-// of two one-row groups has F "NA" and p 1 (Bonferroni 1), not another
-// pair's F.
+// of two one-row groups has no within-group degrees of freedom: F "NA" and
+// no p (not another pair's F, nor p 1 beside no statistic), outside the
+// Bonferroni family.
 TEST(Permanova, ZeroWithinGroupSums)
 {
     PermanovaInput same;
@@ -352,10 +370,10 @@ TEST(Permanova, ZeroWithinGroupSums)
     PermanovaOutcome outcome;
     const FPairs pairs = permanovapairs(lone, outcome);
     EXPECT_TRUE(std::isnan(pairs.tests.stat[3][2]));
-    EXPECT_EQ(pairs.tests.p[3][2], 1.0);
-    EXPECT_EQ(pairs.tests.bonfp[3][2], 1.0);
-    EXPECT_TRUE(pairs.undefinedp.empty());
+    EXPECT_TRUE(std::isnan(pairs.tests.p[3][2]));
+    EXPECT_EQ(pairs.undefinedp, (std::vector<std::pair<int, int>>{{3, 2}}));
     EXPECT_FALSE(std::isnan(pairs.tests.stat[2][1]));
+    EXPECT_EQ(pairs.tests.bonfp[2][1], std::min(1.0, 2 * pairs.tests.p[2][1])) << "two pairs with a p";
 
     // With repeated measures an error sum of 0 over a positive group sum is
     // +infinity (subject 2 = subject 1 + 1, exact in binary): only the
@@ -389,8 +407,10 @@ TEST(Permanova, ZeroWithinGroupSums)
 
 // Two groups of the same four rows: no between-group sum, so F = 0, and
 // every relabelling's F is at least 0: by hand p = 1, in every unit
-// (adonis2 gives Pr(>F) 1). In tenths and millionths the observed F and the
-// permuted ones are rounding noise of either sign, which must still tie.
+// (adonis2 gives Pr(>F) 1). In tenths and millionths the between-group
+// sum is rounding of either sign (it printed as F -6.9E-17): it is 0 within
+// the rounding of the distances, and F exactly 0; permuted Fs of rounding
+// still tie with it.
 TEST(Permanova, IdenticalGroupsTieInEveryUnit)
 {
     const std::vector<std::vector<double>> four = {{1, 2, 3}, {1, 5, 1}, {7, 4, 2}, {3, 6, 8}};
@@ -410,11 +430,97 @@ TEST(Permanova, IdenticalGroupsTieInEveryUnit)
         setrandomseed(-2);
         const OnewayPermanova r = onewaypermanova(in);
         ASSERT_EQ(r.outcome, PermanovaOutcome::done) << unit;
-        EXPECT_NEAR(r.F, 0, 1e-9) << unit;
+        EXPECT_EQ(r.F, 0.0) << unit;
         EXPECT_EQ(r.p, 1.0) << unit;
         PermanovaOutcome outcome;
         EXPECT_EQ(permanovapairs(in, outcome).tests.p[2][1], 1.0) << unit;
     }
+}
+
+// Groups a million apart in two variables, spread by hundredths written to
+// 3 decimals (farlevels.py): the within-group sum, 1E-16 of the total, is a
+// sum of what the decimals hold, not rounding. SST, SSW and F are those of
+// the decimals as written (exact fractions), within what the doubles'
+// rounding of them leaves (up to 2.3E-10 beside 4E6, 5E-8 of a difference of
+// hundredths; 1E-6 of a sum), and p that of 999 rounds of
+// which none reaches F: only the 3! labellings of the observed partition
+// among the 18!/(6!)^3 give it (by hand), a share of 3.5E-7; a pair's
+// partition is 2 of its 924. Judged as a share of the total, the within
+// sum was "Zero within-group sum of squares".
+TEST(Permanova, GroupsFarApartBesideTheirSpread)
+{
+    for (const farlevels::Separated &e : farlevels::separated) {
+        PermanovaInput in;
+        in.d = distancerows(readrows(e.rows));
+        in.groups = e.groups;
+        in.ng = 3;
+        in.permutations = 999;
+        setrandomseed(-2);
+        const OnewayPermanova r = onewaypermanova(in);
+        ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+        EXPECT_NEAR(r.sums.sst, e.sst, 1e-12 * e.sst);
+        EXPECT_NEAR(r.sums.ssw, e.ssw, 1e-6 * e.ssw);
+        EXPECT_NEAR(r.F, e.F, 1e-6 * e.F);
+        const double exact = 6 / 17153136.0;
+        EXPECT_NEAR(r.p, exact, tiedtenths::montecarloband(exact, 999) + 1.0 / 1000);
+        PermanovaOutcome outcome;
+        const FPairs pairs = permanovapairs(in, outcome);
+        const double pair = 2 / 924.0;
+        const std::pair<int, int> at[3] = {{2, 1}, {3, 1}, {3, 2}};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(pairs.tests.stat[at[k].first][at[k].second], e.pairs[size_t(k)], 1e-6 * e.pairs[size_t(k)]);
+            EXPECT_NEAR(pairs.tests.p[at[k].first][at[k].second], pair,
+                        tiedtenths::montecarloband(pair, 999) + 1.0 / 1000);
+        }
+    }
+}
+
+// Rows alike under Cosine (alikerows.h): every distance is 0 but for the
+// rounding of 1 - r, and no sum of them is one. The test refuses as for
+// identical rows (it gave a total of 5.1E-33, a within sum of 9.2E-33 and
+// F -4.667 with p 1); a pair of such groups has no F and no p.
+TEST(Permanova, RowsAlikeUnderCosineHaveNoSums)
+{
+    PermanovaInput in;
+    in.d = distancerows(alikerows::rows(), simindex::cosine);
+    for (int i = 0; i < 24; ++i)
+        in.groups.push_back(1 + i / 8);
+    in.ng = 3;
+    in.permutations = 99;
+    EXPECT_EQ(onewaypermanova(in).outcome, PermanovaOutcome::zerowithin);
+    PermanovaOutcome outcome;
+    const FPairs pairs = permanovapairs(in, outcome);
+    EXPECT_EQ(pairs.undefinedp.size(), 3u);
+    for (int i = 2; i <= 3; ++i)
+        for (int j = 1; j < i; ++j) {
+            EXPECT_TRUE(std::isnan(pairs.tests.stat[i][j])) << i << j;
+            EXPECT_TRUE(std::isnan(pairs.tests.p[i][j])) << i << j;
+        }
+}
+
+// Two groups of rows pointing two ways under Cosine, each group's rows
+// whole multiples of one ((3, 6), (9, 18), (15, 30); (6, 3), ...): 1 - r
+// leaves 1.1E-16 of some of their distances, which the values' own rounding
+// does not cover (half a unit in the last place of a whole number that is
+// no power of 2 moves it nowhere) but the arithmetic's on figures of size 1
+// does. The within sum is 0 within rounding and the
+// groups apart, so a pair's F is infinite, with the p of the labellings
+// that keep both groups alike, 2 of the C(6, 3) = 20 (by hand), and the F
+// written "Infinite".
+TEST(Permanova, AlikeGroupsApartHaveAnInfiniteF)
+{
+    PermanovaInput in;
+    in.d = distancerows({{3, 6}, {9, 18}, {15, 30}, {6, 3}, {18, 9}, {30, 15}, {3, 3}, {3, 9}}, simindex::cosine);
+    in.groups = {1, 1, 1, 2, 2, 2, 3, 3};
+    in.ng = 3;
+    in.permutations = 9999;
+    setrandomseed(-2);
+    PermanovaOutcome outcome;
+    const FPairs pairs = permanovapairs(in, outcome);
+    EXPECT_EQ(pairs.tests.stat[2][1], std::numeric_limits<double>::infinity());
+    EXPECT_NEAR(pairs.tests.p[2][1], 0.1, tiedtenths::montecarloband(0.1, 9999));
+    EXPECT_EQ(ftext(pairs.tests.stat[2][1], 4), QStringLiteral("Infinite"));
+    EXPECT_EQ(ftext(NaN, 4), QStringLiteral("NA"));
 }
 
 // The block-parallel count equals a serial loop over the same draws.
@@ -425,13 +531,14 @@ TEST(Permanova, BlockParallelCountEqualsSerialLoop)
     ASSERT_TRUE(squareddistances(in.d, t));
     const PermanovaDesign design = permanovadesign(t, in.groups, 3, false, 3);
     const PermanovaSums sums = dostat(t, in.groups.data(), design);
-    const double F = permanovaF(sums, design, t.n), scale = permanovaFscale(sums, design, t.n);
+    const double F = permanovaF(t, in.groups.data(), sums, design),
+                 scale = permanovaFscale(t, in.groups.data(), sums, design);
     setrandomseed(-2);
     std::vector<int> g = in.groups;
     int64_t serial = 0;
     for (int r = 0; r < in.permutations; ++r) {
         fisheryates(g, 2);
-        serial += freaches(permanovaF(dostat(t, g.data(), design), design, t.n), F, scale);
+        serial += freaches(permanovaF(t, g.data(), dostat(t, g.data(), design), design), F, scale);
     }
     setrandomseed(-2);
     const OnewayPermanova r = onewaypermanova(in);

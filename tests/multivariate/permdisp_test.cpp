@@ -2,6 +2,8 @@
 // vegan's betadisper(d, g, type = "centroid") with anova(); both eigen
 // routes; a non-Euclidean measure; the pairs without an F.
 #include "../numlib/tiedtenths.h"
+#include "alikerows.h"
+#include "farlevels.h"
 #include "grouptable.h"
 #include "multivariate/permdisp.h"
 #include "numlib/random.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 namespace permdisp_test {
@@ -155,7 +158,7 @@ TEST(Permdisp, NonEuclideanAndIdenticalRows)
     EXPECT_EQ(permdisp(dispinput(same, {1, 1, 1, 1, 2, 2, 2, 2})).outcome, PermdispOutcome::zerovariance);
 }
 
-// A pair of two one-row groups (s - 2 = 0): F "NA", p 1. A pair whose
+// A pair of two one-row groups (s - 2 = 0): F "NA" and no p. A pair whose
 // distances to centroid are all equal: 0 / 0, F and p "NA", outside the
 // Bonferroni family.
 TEST(Permdisp, PairsWithoutAnF)
@@ -174,7 +177,7 @@ TEST(Permdisp, PairsWithoutAnF)
     const Permdisp lone = permdisp(dispinput({{0, 0}, {2, 0}, {1, 1}, {4, 4}, {5, 9}, {9, 1}}, {1, 1, 1, 1, 2, 3}, 19));
     ASSERT_EQ(lone.outcome, PermdispOutcome::done);
     EXPECT_TRUE(std::isnan(lone.pairs.tests.stat[3][2]));
-    EXPECT_EQ(lone.pairs.tests.p[3][2], 1.0);
+    EXPECT_TRUE(std::isnan(lone.pairs.tests.p[3][2]));
 }
 
 // Tied tenths in two variables, three groups of four, beside 3.3e9 (each
@@ -193,6 +196,47 @@ TEST(Permdisp, TiedTenthsBesideAnOffsetGiveTheirOwnP)
     const Permdisp far = permdisp(dispinput(tiedtenths::shifted(rows, 3.3e9), groups, 999));
     ASSERT_EQ(far.outcome, PermdispOutcome::done);
     EXPECT_EQ(far.p, base.p);
+}
+
+// Eight points per group on circles of radius 1e6 about centres 1e7 apart,
+// the radii spread by hundredths, written to 3 decimals (farlevels.py):
+// the distances to centroid, near 1e6, differ by what the decimals hold,
+// and F is scipy's f_oneway of the distances to the group means (exact
+// fractions), overall and for each pair, within what the doubles'
+// rounding of the decimals (up to 1.2E-9 beside 1.5E7) leaves in
+// differences of hundredths; p within the band of 999 rounds of the share
+// of 200000 random relabellings that reach F (numpy). As a share of the sum
+// of squared distances the spread within the groups was "Zero within-group
+// variance".
+TEST(Permdisp, DistancesFarAboveTheirSpread)
+{
+    for (const farlevels::Circles &e : farlevels::circles) {
+        std::vector<std::vector<double>> rows;
+        for (const auto &row : e.rows)
+            rows.push_back({std::strtod(row[0], nullptr), std::strtod(row[1], nullptr)});
+        setrandomseed(-2);
+        const Permdisp r = permdisp(dispinput(rows, e.groups, 999));
+        ASSERT_EQ(r.outcome, PermdispOutcome::done);
+        for (size_t i = 0; i < e.z.size(); ++i)
+            EXPECT_NEAR(r.z[i], e.z[i], 1e-6) << i;
+        EXPECT_NEAR(r.F, e.F, 1e-5 * e.F);
+        EXPECT_NEAR(r.p, e.p, tiedtenths::montecarloband(e.p, 999) + 1.0 / 1000);
+        const std::pair<int, int> at[3] = {{2, 1}, {3, 1}, {3, 2}};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(r.pairs.tests.stat[at[k].first][at[k].second], e.pairs[size_t(k)], 1e-5 * e.pairs[size_t(k)]);
+    }
+}
+
+// Rows alike under Cosine (alikerows.h): the distances to centroid are 0
+// but for the rounding of 1 - r, alike in every group ("Zero within-group
+// variance", where rounding gave F 2.953).
+TEST(Permdisp, RowsAlikeUnderCosineHaveNoVariance)
+{
+    std::vector<int> groups;
+    for (int i = 0; i < 24; ++i)
+        groups.push_back(1 + i / 8);
+    EXPECT_EQ(permdisp(dispinput(alikerows::rows(), groups, 99, simindex::cosine)).outcome,
+              PermdispOutcome::zerovariance);
 }
 
 } // namespace permdisp_test

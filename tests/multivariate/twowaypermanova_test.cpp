@@ -2,6 +2,7 @@
 // by = "terms") in balanced and unbalanced designs (an empty cell among
 // them) and against statsmodels' anova_lm for one variable.
 #include "../numlib/tiedtenths.h"
+#include "alikerows.h"
 #include "grouptable.h"
 #include "multivariate/permanova.h"
 #include "multivariate/twowaypermanova.h"
@@ -150,22 +151,30 @@ TEST(TwowayPermanova, UnbalancedTakesSequentialSums)
 }
 
 // Identical rows in every cell: no residual, so each F with a positive sum
-// is +infinity ("NA"), reached only by the rounds that again leave no
-// residual. p repeats after a reseed and the three share one sequence.
+// is +infinity ("Infinite"), reached only by the rounds that again leave no
+// residual; the cells are additive (A, B^2), and the interaction's sum of 0
+// over a residual of 0 has no F and no p, also in tenths, where it is 0
+// only within the rounding of the distances. p repeats after a reseed and
+// the three share one sequence.
 TEST(TwowayPermanova, ZeroResidualAndRepeatablePermutations)
 {
-    std::vector<std::vector<double>> rows;
-    for (int i = 0; i < 12; ++i)
-        rows.push_back({double(balancedA[i]), double(balancedB[i] * balancedB[i])});
-    TwowayPermanovaInput in = twowayinput(rows, balancedA, balancedB);
-    in.permutations = 199;
-    setrandomseed(-2);
-    const TwowayPermanova r = twowaypermanova(in);
-    ASSERT_TRUE(r.complete);
-    EXPECT_EQ(r.residual.ss, 0);
-    EXPECT_EQ(r.A.F, std::numeric_limits<double>::infinity());
-    EXPECT_EQ(r.B.F, std::numeric_limits<double>::infinity());
-    EXPECT_LT(r.A.p, 0.05);
+    for (const double unit : {1.0, 0.1}) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 0; i < 12; ++i)
+            rows.push_back({balancedA[i] * unit, balancedB[i] * balancedB[i] * 3 * unit});
+        TwowayPermanovaInput in = twowayinput(rows, balancedA, balancedB);
+        in.permutations = 199;
+        setrandomseed(-2);
+        const TwowayPermanova r = twowaypermanova(in);
+        ASSERT_TRUE(r.complete);
+        EXPECT_EQ(r.residual.ss, 0) << unit;
+        EXPECT_EQ(r.interaction.ss, 0) << unit;
+        EXPECT_EQ(r.A.F, std::numeric_limits<double>::infinity()) << unit;
+        EXPECT_EQ(r.B.F, std::numeric_limits<double>::infinity()) << unit;
+        EXPECT_LT(r.A.p, 0.05) << unit;
+        EXPECT_TRUE(std::isnan(r.interaction.F)) << unit;
+        EXPECT_TRUE(std::isnan(r.interaction.p)) << unit;
+    }
 
     TwowayPermanovaInput data = twowayinput(twelverows(2), balancedA, balancedB);
     data.permutations = 499;
@@ -178,6 +187,55 @@ TEST(TwowayPermanova, ZeroResidualAndRepeatablePermutations)
     EXPECT_EQ(first.interaction.p, again.interaction.p);
     EXPECT_GT(first.A.p, 1.0 / 500);
     EXPECT_LT(first.A.p, first.B.p);
+}
+
+// F and p stand together on every row, both shown or both "NA", and no F
+// is negative. Rows alike under Cosine (alikerows.h) in 2 x 3 cells have no
+// sum at all: "Zero total sum of squares" (rounding of 5.1E-33 gave F -12,
+// 1.5 and 10.5, each with a p). Cells whose rows point one way each (the
+// second row of a cell its first times 0.13) have a residual of 0 within
+// rounding (the arithmetic of 1 - r leaves 1E-16 of three of their six
+// distances, which gave F of 1E30): every term's F is infinite
+// ("Infinite"), and its p is the share of the 12! row orders that keep each
+// cell's rows alike, 6! 2^6 of them (by hand: 9.6E-5), within the band of 199
+// rounds; but the interaction's sum is negative, as Cosine is not
+// Euclidean (numpy on the same formulas: SSA 0.02443, SSB 0.01200,
+// interaction -0.002734, residual 1.4E-31), and over 0 has no F and no p.
+TEST(TwowayPermanova, NoPBesideNoStatistic)
+{
+    std::vector<int> a, b;
+    for (int i = 0; i < 24; ++i) {
+        a.push_back(1 + i / 12);
+        b.push_back(1 + (i / 4) % 3);
+    }
+    TwowayPermanovaInput alike = twowayinput(alikerows::rows(), a, b, simindex::cosine);
+    alike.permutations = 99;
+    const TwowayPermanova none = twowaypermanova(alike);
+    EXPECT_TRUE(none.zerototal);
+    EXPECT_FALSE(none.complete);
+
+    std::vector<std::vector<double>> rows(12);
+    for (int i = 0; i < 12; ++i) {
+        const double direction = 3 * (balancedA[i] - 1) + balancedB[i], times = i < 6 ? 1 : 0.13;
+        rows[size_t(i)] = {times, times * direction};
+    }
+    TwowayPermanovaInput pointing = twowayinput(rows, balancedA, balancedB, simindex::cosine);
+    pointing.permutations = 199;
+    setrandomseed(-2);
+    const TwowayPermanova r = twowaypermanova(pointing);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.residual.ss, 0);
+    for (const PermanovaTerm *term : {&r.A, &r.B}) {
+        EXPECT_EQ(term->F, std::numeric_limits<double>::infinity());
+        EXPECT_NEAR(term->p, 9.6e-5, tiedtenths::montecarloband(9.6e-5, 199) + 1.0 / 200);
+    }
+    EXPECT_NEAR(r.interaction.ss, -0.002734085103077752, 1e-12);
+    EXPECT_TRUE(std::isnan(r.interaction.F));
+    EXPECT_EQ(ftext(r.A.F, 5), QStringLiteral("Infinite"));
+    for (const PermanovaTerm *term : {&r.A, &r.B, &r.interaction}) {
+        EXPECT_EQ(std::isnan(term->F), std::isnan(term->p));
+        EXPECT_FALSE(term->F < 0);
+    }
 }
 
 } // namespace twowaypermanova_test

@@ -543,6 +543,65 @@ TEST(CircularTwo, CancellingSumsAreZero)
         << r.markup.toStdString();
 }
 
+// Sums are 0 only within the rounding the angles carry, never by a share of
+// the number of unit vectors summed. 10 and 190.00000001 degrees leave a
+// resultant of 2 sin(1E-8 degrees / 2) (closed form: mean resultant length
+// 8.7266E-11, mean 280.000000005), far below the two unit vectors but far
+// above their rounding (2E-15), also ten turns further on (8E-15, which
+// moves the mean by up to 5E-5 degrees); it was no mean direction.
+TEST(CircularOne, ResultantFarBelowItsUnitVectorsHasADirection)
+{
+    for (const double turns : {0.0, 3600.0}) {
+        const CirconeResult r = onesample({10 + turns, 190.00000001 + turns});
+        ASSERT_TRUE(r.hasmean) << turns;
+        EXPECT_NEAR(r.rbar, 8.726646259971648e-11, 1e-4 * 8.7e-11) << turns;
+        EXPECT_NEAR(r.theta, 280.000000005, 1e-4) << turns;
+    }
+}
+
+// Two samples within 1E-5 degrees of 10 (written to 5 decimals), and ten
+// turns further on: their spreads, 1E-14 of n, are what the decimals hold.
+// For deviations that small the Watson-Williams F is the one-way ANOVA F of
+// the angles (1 - cos d = d^2 / 2 to a share of d^2, 3E-14), by
+// scipy.stats.f_oneway: F 17.159853569249552, p 0.0025124733992780593. As
+// n - R1 - R2 beside 1E-12 of n the spread was none (F "NA"), and one sample
+// of them had "All angles are equal".
+TEST(CircularTwo, ConcentratedSamplesKeepTheirSpread)
+{
+    for (const double turns : {0.0, 3600.0}) {
+        const std::initializer_list<double> a = {10.00001, 10.00003, 9.99998, 10.00002, 10.0, 10.00001};
+        const std::initializer_list<double> b = {10.00004, 10.00006, 10.00003, 10.00007, 10.00005};
+        TarrayD va(1, 0.0), vb(1, 0.0);
+        for (double v : a)
+            va.push_back(v + turns);
+        for (double v : b)
+            vb.push_back(v + turns);
+        const CirctwoResult r = circtwosample(va, 6, vb, 5, false, "A", "B");
+        ASSERT_TRUE(r.ftested) << turns;
+        EXPECT_NEAR(r.f, 17.159853569249552, 1e-6 * 17.16) << turns;
+        EXPECT_NEAR(r.pf, 0.0025124733992780593, 1e-6 * 0.0025) << turns;
+        setrandomseed(-2);
+        const CirconeResult one = circonesample(va, 6, false, false);
+        EXPECT_TRUE(one.vonmises) << turns;
+        EXPECT_FALSE(one.markup.contains("All angles are equal")) << turns;
+    }
+}
+
+// Two samples about one mean direction (10, 30 and 15, 25 degrees, and a
+// turn further on; closed form: both means 20): the Watson-Williams F is 0
+// and its p 1, not the rounding that R1 + R2 - R leaves (here negative:
+// U and p were "NA").
+TEST(CircularTwo, SameMeanDirectionsGiveFZero)
+{
+    for (const double turn : {0.0, 360.0}) {
+        const CirctwoResult r = circtwosample(numtest::vec({10 + turn, 30 + turn}), 2, numtest::vec({15, 25}), 2, false,
+                                              "A", "B");
+        ASSERT_TRUE(r.ftested) << turn;
+        EXPECT_EQ(r.f, 0.0) << turn;
+        EXPECT_EQ(r.pf, 1.0) << turn;
+    }
+}
+
 // Exact enumeration: over all 210 splits of ten tied angles into samples of
 // 4 and 6, W averages 2N/(N - 1) = 20/9, as it does without ties (its
 // permutation expectation is 2 sum |a_i|^2 / (N - 1) for scores a_i, which
@@ -626,6 +685,26 @@ TEST(CircularTwo, RoundedAnglesHoldTheLevel)
     EXPECT_LE(at1, 32);
     EXPECT_GE(at5, 76);
     EXPECT_LE(at5, 126);
+}
+
+// A column within 1E-10 degrees of 10 (deviations k 1E-11, written to 11
+// decimals) against spread angles: its deviations, 1.7E-13 radians, are what
+// the decimals hold, far above their rounding (3E-17), and their sines are
+// proportional to k less its mean. numpy on those (sin(y - mean y) for the
+// other column): R 0.1365455725739096, T 0.42334048323068946, p
+// 0.6720468616439572, within what the rounding leaves in a 1.7E-13 (2E-4 of
+// it). Judged beside 1E-24 n, the column had no spread (R "NA").
+TEST(CircularCorrelation, DeviationsFarBelowTheAnglesCount)
+{
+    const double k[] = {3, -1, 4, -1, 5, -9, 2, -6};
+    TarrayD x(1, 0.0);
+    for (double v : k)
+        x.push_back(10 + v * 1e-11);
+    const CirccorrResult r = circcorrelation(x, numtest::vec({30, 55, 70, 150, 160, 250, 240, 330}), 8, false, "x", "y");
+    ASSERT_TRUE(r.defined);
+    EXPECT_NEAR(r.r, 0.1365455725739096, 1e-4);
+    EXPECT_NEAR(r.t, 0.42334048323068946, 2e-4);
+    EXPECT_NEAR(r.p, 0.6720468616439572, 1e-4);
 }
 
 TEST(CircularCorrelation, CoefficientAndTest)

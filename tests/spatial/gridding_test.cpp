@@ -321,14 +321,18 @@ TEST(Gridding, SettingsRefusedAndSingularSystems)
     EXPECT_EQ(griddingsettingserror(s, 10), QStringLiteral("Invalid neighbourhood value"));
     s.algorithm = ordinarykriging;
     EXPECT_EQ(griddingsettingserror(s, 10), QStringLiteral("Semivariogram not specified"));
-    // A sill of 0 or below, also one that cancels, is refused; a negative
-    // nugget under a positive sill is the user's to try.
+    // A sill of 0 or below, also one that cancels within the rounding of
+    // the nugget and scale (one spacing of the doubles at 1e9, 1.2E-7), is
+    // refused; a negative nugget under a positive sill is the user's to try,
+    // also -1e9 + 1e-4 under 1e9 (it was refused as below 1E-12 of them).
     const QString nosill = QStringLiteral("Kriging needs a semivariogram whose sill (nugget + scale) is above 0: set "
                                           "the nugget and scale on the Semivariogram tab, or press Optimize");
     for (const SemivarModel &m : {SemivarModel{spherical, 52879.1, -142564.3, 44.6}, SemivarModel{cubic, 0, 0, 3},
-                                  SemivarModel{gaussianmodel, 1e5 + 0.1, -1e5 - 0.1, 3}})
+                                  SemivarModel{gaussianmodel, 1e5 + 0.1, -1e5 - 0.1, 3},
+                                  SemivarModel{spherical, -1e9, std::nextafter(1e9, 2e9), 3}})
         EXPECT_EQ(griddingsettingserror({ordinarykriging, 5, 5, 10, false, m}, 10), nosill) << m.nugget;
-    EXPECT_EQ(griddingsettingserror({ordinarykriging, 5, 5, 10, false, {spherical, -1, 2, 3}}, 10), QString());
+    for (const SemivarModel &m : {SemivarModel{spherical, -1, 2, 3}, SemivarModel{spherical, -1e9 + 1e-4, 1e9, 3}})
+        EXPECT_EQ(griddingsettingserror({ordinarykriging, 5, 5, 10, false, m}, 10), QString()) << m.nugget;
 
     // Two points at one place: the spline's system is singular.
     GriddingPoints p;
@@ -348,6 +352,25 @@ TEST(Gridding, SettingsRefusedAndSingularSystems)
     testsupport::modal().clear();
     EXPECT_TRUE(grid(p, ordinarykriging, 5, {spherical, 0.5, 2, 1.5}).ok);
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+
+    // A nugget far below the sill is still a nugget (it was "the nugget is 0"
+    // below 1E-12 of the scale): 1E-9 beside 1E3 sets the two rows apart and
+    // the system is solved. Left out, each of the two points is estimated by
+    // the other's value, as kriging without a nugget interpolates (closed
+    // form; a nugget of 1E-12 of the sill moves that by about its share).
+    // 1E-25 is below what the solver's rounding of figures of 1E3 tells
+    // apart: the message names the nugget.
+    testsupport::modal().clear();
+    const GriddingResult small = grid(p, ordinarykriging, 5, {spherical, 1e-9, 1e3, 1.5});
+    ASSERT_TRUE(small.ok);
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    EXPECT_NEAR(small.zjack[4], 5, 1e-6);
+    EXPECT_NEAR(small.zjack[5], 3, 1e-6);
+    EXPECT_FALSE(grid(p, ordinarykriging, 5, {spherical, 1e-25, 1e3, 1.5}).ok);
+    EXPECT_EQ(testsupport::modal().messages(),
+              QStringList({"Kriging cannot be computed: two points lie at the same place (1, 1) and the nugget, "
+                           "1E-25, is too small beside the sill to set them apart within the rounding of the system. "
+                           "Give the nugget a larger value, or merge the points."}));
 }
 
 // Points far from the origin, as UTM coordinates are, give the same map as
