@@ -14,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <pthread.h>
@@ -84,7 +85,9 @@ double processorms(clockid_t clock)
 {
     timespec t{};
     clock_gettime(clock, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    return std::chrono::duration<double, std::milli>(std::chrono::seconds(t.tv_sec) +
+                                                     std::chrono::nanoseconds(t.tv_nsec))
+        .count();
 }
 
 // The works still running, the ones of stopped tasks included, and the
