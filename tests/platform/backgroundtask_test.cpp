@@ -277,12 +277,14 @@ TEST(BackgroundTask, TheRecordOfLooksGivesStretchesAndTheRunAfterTheCancel)
     }
     const BackgroundTask::PollRecord r = BackgroundTask::polls();
     BackgroundTask::recordpolls(false);
-    EXPECT_GE(r.widest, 2);
-    EXPECT_LT(r.widest, 10);
-    EXPECT_GE(r.stopped, 30);
-    EXPECT_LT(r.stopped, 40);
-    EXPECT_GE(r.stoppedall, 60);
-    EXPECT_LT(r.stoppedall, 80);
+    const struct {
+        const char *what;
+        double value, least, below;
+    } figures[] = {{"widest", r.widest, 2, 10}, {"stopped", r.stopped, 30, 40}, {"stoppedall", r.stoppedall, 60, 80}};
+    for (const auto &[what, value, least, below] : figures) {
+        EXPECT_GE(value, least) << what;
+        EXPECT_LT(value, below) << what;
+    }
     EXPECT_GE(r.ran, 10);
 }
 
