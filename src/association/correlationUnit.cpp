@@ -162,14 +162,11 @@ void TcorrelationForm::execute()
     mats = CorrelationMatrices();
     computed = false;
     corrGrid->beginupdate();
+    corrGrid->setsize(0, 0); // blank and white: a window used before holds another table
     corrGrid->setsize(N + 1, N + 1);
     for (int i = 1; i <= N; ++i) {
         corrGrid->setcell(i, 0, arr->colnames.value(i - 1));
         corrGrid->setcell(0, i, arr->colnames.value(i - 1));
-        for (int j = 1; j <= N; ++j) {
-            corrGrid->setcell(i, j, QString());
-            corrGrid->setbackground(i, j, colors::White);
-        }
     }
     corrGrid->endupdate();
     recalc();
