@@ -42,6 +42,12 @@ const char *usage =
     "  --stopped                   once every computation has ended (within --timeout), print\n"
     "                              \"== stopped N ms after the close, K late reports ==\" (K: progress\n"
     "                              reports the computations made after they were cancelled)\n"
+    "  --record-polls              from here on record the computations' looks at their cancel flag;\n"
+    "                              --stopped then prints also \"== processor time: R ms before the\n"
+    "                              close, W ms without a look, S ms after the close on one thread,\n"
+    "                              A ms on all ==\" (the ms of their threads' own processor time: R\n"
+    "                              in all before the cancel, W the longest stretch of one thread\n"
+    "                              between two looks before it, S and A after it)\n"
     "  --open FILE                 open a data file\n"
     "  --cell C R TEXT             type TEXT into data cell C, R (the first data cell is 1 1)\n"
     "  --select C1 R1 C2 R2        select data cells\n"
@@ -192,6 +198,9 @@ private:
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         } else if (step == QLatin1String("--close")) {
             return closeFront();
+        } else if (step == QLatin1String("--record-polls")) {
+            platform::BackgroundTask::recordpolls(true);
+            recordingPolls_ = true;
         } else if (step == QLatin1String("--stopped")) {
             return reportStopped();
         } else if (step == QLatin1String("--help")) {
@@ -236,6 +245,15 @@ private:
         print(QStringLiteral("== stopped %1 ms after the close, %2 late reports ==\n")
                   .arg(closedAt_.elapsed())
                   .arg(platform::BackgroundTask::latereports() - lateAtClose_));
+        if (recordingPolls_) {
+            const platform::BackgroundTask::PollRecord r = platform::BackgroundTask::polls();
+            print(QStringLiteral("== processor time: %1 ms before the close, %2 ms without a look, %3 ms after the "
+                                 "close on one thread, %4 ms on all ==\n")
+                      .arg(r.ran, 0, 'f', 2)
+                      .arg(r.widest, 0, 'f', 2)
+                      .arg(r.stopped, 0, 'f', 2)
+                      .arg(r.stoppedall, 0, 'f', 2));
+        }
         return 0;
     }
 
@@ -343,6 +361,7 @@ private:
     int timeoutSeconds_ = 600;
     QElapsedTimer closedAt_;
     long lateAtClose_ = 0;
+    bool recordingPolls_ = false;
 };
 
 } // namespace

@@ -501,6 +501,12 @@ void partialroute(const TarrayDD &data, int M, int N, CorrelationMatrices &out)
 
 // ---- Pairwise routes ----
 
+bool rankstatistic(CorrStatistic statistic)
+{
+    return statistic == CorrStatistic::SpearmanD || statistic == CorrStatistic::SpearmanRs ||
+           statistic == CorrStatistic::Kendall;
+}
+
 bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, bool permutation,
                    CorrelationMatrices &out, QString &message, const TarrayDD *rounding = nullptr)
 {
@@ -514,8 +520,7 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
             }
         return sums;
     };
-    const bool rank = statistic == CorrStatistic::SpearmanD || statistic == CorrStatistic::SpearmanRs ||
-                      statistic == CorrStatistic::Kendall;
+    const bool rank = rankstatistic(statistic);
     if (statistic == CorrStatistic::Phi && !allpositive(data, M, N)) {
         message = QStringLiteral("All values must be positive (not 0)");
         return false;
@@ -575,8 +580,10 @@ bool polyserialroute(const TarrayDD &data, int M, int N, CorrelationMatrices &ou
         message = QStringLiteral("The columns contain too few non-missing values");
         return false;
     }
+    // x as recorded, so that its mean and spread are those of the values
+    // written at any offset; the codes are whole numbers, exact there.
     double rho, p;
-    polyserialpair(x, y, n, rho, p);
+    polyserialpair(recordedvalues(x), y, n, rho, p);
     setpair(out.rvals, 2, 1, rho);
     setpair(out.pvals, 2, 1, p);
     return true;
@@ -601,11 +608,13 @@ bool computecorrelation(const TarrayDD &data, int M, int N, CorrStatistic statis
         statistic = CorrStatistic::Pearson;
     if (statistic == CorrStatistic::Polyserial)
         return polyserialroute(data, M, N, out, message);
-    if (statistic == CorrStatistic::Phi)
+    // Ranks are those of the values as stored: two values tie when they
+    // are one double, and a reading keeps every order and every tie.
+    if (statistic == CorrStatistic::Phi || rankstatistic(statistic))
         return pairwiseroute(data, M, N, statistic, permutation, out, message);
-    // The other statistics are free of each column's origin: they read the
-    // columns as recorded, so that figures and ties equal in the data are
-    // equal at any offset (thirds written beside 1e13 read as thirds).
+    // Linear r and the partial correlations are free of each column's
+    // origin: they read the columns as recorded, so that figures equal in the
+    // data are equal at any offset (thirds written beside 1e13 read as thirds).
     TarrayDD rounding;
     const TarrayDD recorded = recordedcolumns(data, M, N, nullptr, &rounding);
     if (platform::BackgroundTask::cancelled())

@@ -1,6 +1,7 @@
 #include "association/correlationUnit.h"
 
 #include "analysis/graphpanel.h"
+#include "numlib/parallel.h"
 #include "platform/colors.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
@@ -14,6 +15,8 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 namespace correlationform {
 
@@ -159,14 +162,11 @@ void TcorrelationForm::execute()
     mats = CorrelationMatrices();
     computed = false;
     corrGrid->beginupdate();
+    corrGrid->setsize(0, 0); // blank and white: a window used before holds another table
     corrGrid->setsize(N + 1, N + 1);
     for (int i = 1; i <= N; ++i) {
         corrGrid->setcell(i, 0, arr->colnames.value(i - 1));
         corrGrid->setcell(0, i, arr->colnames.value(i - 1));
-        for (int j = 1; j <= N; ++j) {
-            corrGrid->setcell(i, j, QString());
-            corrGrid->setbackground(i, j, colors::White);
-        }
     }
     corrGrid->endupdate();
     recalc();
@@ -255,8 +255,16 @@ void TcorrelationForm::filltable()
         return;
     using correlationform::cellnumber;
     const bool bonferroni = bonfCheck->isChecked();
-    corrGrid->beginupdate();
-    for (int i = 1; i <= N; ++i)
+    enum class Shown { Both, Statistic, P, Permutation };
+    const Shown shown = statisticRadio->isChecked() ? Shown::Statistic
+                        : pRadio->isChecked()       ? Shown::P
+                        : permutRadio->isChecked()  ? Shown::Permutation
+                                                    : Shown::Both;
+    // The texts below and above the diagonal of each pair, formatted on the
+    // cores (a table of 100 columns has 9,900 of them), then written here.
+    std::vector<std::pair<QString, QString>> texts(size_t(N + 1) * size_t(N + 1));
+    parallelpieces(N, 2000.0 * N * N, [&](int piece) {
+        const int i = piece + 1;
         for (int j = 1; j < i; ++j) {
             const double r = mats.rvals[i][j];
             double p = mats.pvals[i][j], q = mats.ppvals[i][j];
@@ -264,18 +272,23 @@ void TcorrelationForm::filltable()
                 p = bonferronip(p, N);
                 q = bonferronip(q, N);
             }
+            auto &[below, above] = texts[size_t(i) * size_t(N + 1) + size_t(j)];
+            if (ismissing(r))
+                below = above = QStringLiteral("NA");
+            else if (shown == Shown::Both) {
+                below = cellnumber(r);
+                above = cellnumber(p);
+            } else
+                below = above = cellnumber(shown == Shown::Statistic ? r : shown == Shown::P ? p : q);
+        }
+    });
+    corrGrid->beginupdate();
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j < i; ++j) {
             corrGrid->setbackground(j, i, colors::White);
             corrGrid->setbackground(i, j, colors::White);
-            if (ismissing(r))
-                writepair(i, j, QStringLiteral("NA"), QStringLiteral("NA"));
-            else if (statisticRadio->isChecked())
-                writepair(i, j, cellnumber(r), cellnumber(r));
-            else if (pRadio->isChecked())
-                writepair(i, j, cellnumber(p), cellnumber(p));
-            else if (permutRadio->isChecked())
-                writepair(i, j, cellnumber(q), cellnumber(q));
-            else
-                writepair(i, j, cellnumber(r), cellnumber(p));
+            const auto &[below, above] = texts[size_t(i) * size_t(N + 1) + size_t(j)];
+            writepair(i, j, below, above);
         }
     corrGrid->endupdate();
 }

@@ -95,9 +95,48 @@ __int128 tenpower128(int k)
 // x. A text with as many digits as the doubles hold there (a third written
 // to 17 digits) was not written as a decimal of its own, and its shortest
 // text comes out that coarse only by a chance of a quarter.
+// The powers of ten that doubles hold exactly.
+constexpr double exacttens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int exactten = 22;
+
+// shortestdecimal of a value that is m / 10^k for a whole m below 2^49 and
+// k <= 15, found without a text: the fewest places that read back to x.
+// There the places are at least eight spacings of the doubles apart, so
+// that no other decimal of as many places reads back to x, none of fewer
+// does unless found first, and the last place has room to spare. False for
+// any other value.
+bool placeddecimal(double x, Decimal &d)
+{
+    constexpr double below = 0x1p49;
+    if (!(std::fabs(x) < below))
+        return false;
+    for (int k = 0; k <= 15; ++k) {
+        // x 10^k is within an eighth of m: the nearest whole number is m.
+        const double m = std::nearbyint(x * exacttens[k]);
+        if (std::fabs(m) >= below)
+            return false;
+        if (m / exacttens[k] != x) // one rounding: the double nearest m / 10^k
+            continue;
+        auto units = static_cast<int64_t>(m);
+        int exponent = -k;
+        while (k == 0 && units != 0 && units % 10 == 0) {
+            units /= 10;
+            ++exponent;
+        }
+        d = {units, exponent};
+        return true;
+    }
+    return false;
+}
+
 Decimal shortestdecimal(double x, bool &isshort)
 {
     Decimal d;
+    if (placeddecimal(x, d)) {
+        isshort = true;
+        return d;
+    }
     char text[40];
     const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific);
     isshort = false;
@@ -134,6 +173,12 @@ bool exactdifference(const Decimal &a, const Decimal &b, double &out)
     if (ka > 20 || kb > 20)
         return false;
     __int128 units = a.units * tenpower128(ka) - b.units * tenpower128(kb);
+    // Units the doubles hold, and a power of ten they hold: one rounding.
+    if (units > -(__int128(1) << 53) && units < (__int128(1) << 53) && std::abs(exponent) <= exactten) {
+        const auto whole = double(static_cast<int64_t>(units));
+        out = exponent < 0 ? whole / exacttens[-exponent] : whole * exacttens[exponent];
+        return true;
+    }
     char text[64], *p = text + 40;
     const bool negative = units < 0;
     if (negative)
@@ -206,13 +251,22 @@ template <typename Second> Readings differencereadings(const TarrayD &a, Second 
     Readings r{TarrayD(a.size(), 0.0), TarrayD(a.size(), 0.0), true};
     std::vector<Decimal> first(a.size()), other(a.size());
     bool binary = true;
+    // The last second value's decimal: a centre is the same for every value.
+    double lastb = 0;
+    bool shortlast = false;
+    Decimal lastdecimal = shortestdecimal(lastb, shortlast);
     for (size_t i = 1; i < a.size(); ++i) {
         const double b = second(i);
         if (ismissing(a[i]) || ismissing(b))
             continue;
-        bool shorta = false, shortb = false;
+        bool shorta = false;
         first[i] = shortestdecimal(a[i], shorta);
-        other[i] = shortestdecimal(b, shortb);
+        if (b != lastb || std::signbit(b) != std::signbit(lastb)) {
+            lastb = b;
+            lastdecimal = shortestdecimal(b, shortlast);
+        }
+        other[i] = lastdecimal;
+        const bool shortb = shortlast;
         r.exact = r.exact && (shorta || !std::isfinite(a[i])) && (shortb || !std::isfinite(b));
         binary = binary && binaryheld(a[i]) && (centre || binaryheld(b));
     }
@@ -285,7 +339,9 @@ TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *allexac
     if (rounding)
         *rounding = TarrayDD(rows + 1, cols + 1, 0.0);
     std::vector<char> exact(size_t(cols + 1), 1);
-    parallelpieces(cols, 20.0 * rows * cols, [&](int piece) {
+    // A reading costs a few hundred operations (its shortest decimal, read
+    // back, and a difference in 128-bit integers).
+    parallelpieces(cols, 300.0 * rows * cols, [&](int piece) {
         // On a cancelled task the columns not begun stay as they are: its
         // result is dropped.
         if (platform::BackgroundTask::cancelled())

@@ -1,5 +1,6 @@
 #include "platform/backgroundtask.h"
 
+#include "platform/forms.h"
 #include "platform/memoryfailure.h"
 #include "platform/modal.h"
 #include "platform/threadexit.h"
@@ -14,15 +15,30 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <new>
 #include <stdexcept>
 #include <mutex>
+#include <pthread.h>
+#include <time.h>
 
 namespace platform {
 
+// A thread's stretch of work for one task while polls are recorded: its
+// processor time at its start, at its last look at the flag and (taken by
+// the cancelling thread) at the cancel, in ms.
+struct BackgroundTask::Joined::Span {
+    clockid_t clock{};
+    double start = 0, last = 0, atcancel = -1, widest = 0;
+    bool aftercancel = false; // joined a task already cancelled
+};
+
 struct BackgroundTask::State : std::enable_shared_from_this<BackgroundTask::State> {
     std::atomic<bool> cancelled{false};
+    // The recorded spans of the threads working for it now.
+    std::mutex spanlock;
+    std::vector<Joined::Span *> spans;
     std::mutex lock;
     std::vector<std::pair<QString, MsgKind>> messages;
     QFuture<void> future;
@@ -45,19 +61,37 @@ struct BackgroundTask::State : std::enable_shared_from_this<BackgroundTask::Stat
     }
     void release()
     {
-        cancelled = true;
+        cancel();
         std::lock_guard<std::mutex> hold(ownerlock);
         owner = nullptr;
     }
     BackgroundTask *owner = nullptr;
 
 private:
+    // Sets the flag, and takes the time of every recorded thread at that
+    // moment (under the lock its spans join and leave by: a span listed is
+    // one whose thread runs).
+    void cancel();
     std::mutex ownerlock;
 };
 
 namespace {
 
 thread_local BackgroundTask::State *current = nullptr;
+thread_local BackgroundTask::Joined::Span *span = nullptr;
+
+std::atomic<bool> recording{false};
+std::mutex recordlock;
+BackgroundTask::PollRecord record;
+
+double processorms(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return std::chrono::duration<double, std::milli>(std::chrono::seconds(t.tv_sec) +
+                                                     std::chrono::nanoseconds(t.tv_nsec))
+        .count();
+}
 
 // The works still running, the ones of stopped tasks included, and the
 // progress reports made after a cancel (a probe for the closing tests).
@@ -89,6 +123,14 @@ void showtaskmessage(const QString &text, MsgKind kind)
 }
 
 } // namespace
+
+void BackgroundTask::State::cancel()
+{
+    std::lock_guard<std::mutex> hold(spanlock);
+    cancelled = true;
+    for (Joined::Span *s : spans)
+        s->atcancel = processorms(s->clock);
+}
 
 bool taskmessage(const QString &text, MsgKind kind)
 {
@@ -244,8 +286,13 @@ void BackgroundTask::handback(const std::shared_ptr<State> &state, Finish finish
     setbusy(false);
     for (const auto &[text, kind] : messages)
         showtaskmessage(text, kind);
-    if (finish)
-        withinmemory(finish, QStringLiteral("this result"));
+    if (!finish)
+        return;
+    const QPointer<BackgroundTask> self(this);
+    withinmemory(finish, QStringLiteral("this result"));
+    // The window fits what it was given now, as it would at its first showing.
+    if (self && window_)
+        fittoresults(window_);
 }
 
 void BackgroundTask::setbusy(bool busy)
@@ -288,7 +335,32 @@ void BackgroundTask::progress(int percent)
     });
 }
 
-bool BackgroundTask::cancelled() { return current && current->cancelled; }
+bool BackgroundTask::cancelled()
+{
+    if (!current)
+        return false;
+    const bool stop = current->cancelled;
+    // A look of the running work ends its stretch.
+    if (span && !stop) {
+        const double now = processorms(CLOCK_THREAD_CPUTIME_ID);
+        span->widest = std::max(span->widest, now - span->last);
+        span->last = now;
+    }
+    return stop;
+}
+
+void BackgroundTask::recordpolls(bool on)
+{
+    std::lock_guard<std::mutex> hold(recordlock);
+    record = {};
+    recording = on;
+}
+
+BackgroundTask::PollRecord BackgroundTask::polls()
+{
+    std::lock_guard<std::mutex> hold(recordlock);
+    return record;
+}
 
 std::shared_ptr<BackgroundTask::State> BackgroundTask::here()
 {
@@ -298,9 +370,45 @@ std::shared_ptr<BackgroundTask::State> BackgroundTask::here()
 BackgroundTask::Joined::Joined(std::shared_ptr<State> task) : task_(std::move(task)), previous_(current)
 {
     current = task_.get();
+    // A thread already working for the task (a nested join) is in its span.
+    if (!recording || !task_ || task_.get() == previous_)
+        return;
+    span_ = std::make_unique<Span>();
+    pthread_getcpuclockid(pthread_self(), &span_->clock);
+    span_->start = span_->last = processorms(CLOCK_THREAD_CPUTIME_ID);
+    {
+        std::lock_guard<std::mutex> hold(task_->spanlock);
+        span_->aftercancel = task_->cancelled;
+        task_->spans.push_back(span_.get());
+    }
+    previousspan_ = std::exchange(span, span_.get());
 }
 
-BackgroundTask::Joined::~Joined() { current = previous_; }
+BackgroundTask::Joined::~Joined()
+{
+    current = previous_;
+    if (!span_)
+        return;
+    span = previousspan_;
+    const double now = processorms(CLOCK_THREAD_CPUTIME_ID);
+    double atcancel;
+    {
+        std::lock_guard<std::mutex> hold(task_->spanlock);
+        std::erase(task_->spans, span_.get());
+        atcancel = span_->aftercancel ? span_->start : span_->atcancel;
+    }
+    std::lock_guard<std::mutex> hold(recordlock);
+    if (atcancel < 0) { // it ended before any cancel: its last stretch is one without a look
+        record.ran += now - span_->start;
+        record.widest = std::max({record.widest, span_->widest, now - span_->last});
+    } else {
+        // The stretch in hand at the cancel counts up to the cancel.
+        record.ran += atcancel - span_->start;
+        record.widest = std::max({record.widest, span_->widest, atcancel - span_->last});
+        record.stopped = std::max(record.stopped, now - atcancel);
+        record.stoppedall += now - atcancel;
+    }
+}
 
 bool BackgroundTask::eventFilter(QObject *watched, QEvent *event)
 {

@@ -93,6 +93,23 @@ public:
     // at most the one of the round in hand.
     static long latereports();
 
+    // What the works' looks at their cancel flag give, in processor time of
+    // their own threads (ms), from recordpolls(true) on: a probe for the
+    // closing tests, which judge a stop by the work it runs after its
+    // cancel and by the stretches between looks, whatever the machine's
+    // load or speed. While off (the program's case) a look costs one more
+    // load. The threads counted are a task's own and those joined to it.
+    struct PollRecord {
+        double ran = 0;        // run before the cancel (the whole run when none came), all threads
+        double widest = 0;     // the longest stretch of one thread without a look, before the cancel
+                               // (the one in hand then counted up to it)
+        double stopped = 0;    // the most one thread ran after its task's cancel
+        double stoppedall = 0; // run after the cancel, all threads
+    };
+    // Starts the record afresh (on) or stops recording (off).
+    static void recordpolls(bool on);
+    static PollRecord polls();
+
     // Called from inside the task (elsewhere they act at once or do nothing).
     static void message(const QString &text, MsgKind kind = MsgKind::Error);
     static void progress(int percent);
@@ -110,10 +127,13 @@ public:
         ~Joined();
         Joined(const Joined &) = delete;
         Joined &operator=(const Joined &) = delete;
+        struct Span;
 
     private:
         std::shared_ptr<State> task_;
         State *previous_;
+        std::unique_ptr<Span> span_; // while polls are recorded
+        Span *previousspan_ = nullptr;
     };
 
 private:

@@ -49,6 +49,22 @@ const std::shared_ptr<CellStore::Column> &CellStore::blankColumn()
 
 void CellStore::set(int c, int r, const QString &text)
 {
+    // A short text of ASCII (a number, mostly) goes in without a copy on the
+    // heap: a result grid sets thousands of them.
+    constexpr qsizetype Short = 64;
+    if (text.size() <= Short) {
+        char ascii[Short];
+        const QChar *chars = text.constData();
+        qsizetype n = 0;
+        while (n < text.size() && chars[n].unicode() < 0x80) {
+            ascii[n] = char(chars[n].unicode());
+            ++n;
+        }
+        if (n == text.size()) {
+            set(c, r, std::string_view(ascii, static_cast<size_t>(n)));
+            return;
+        }
+    }
     const QByteArray utf8 = text.toUtf8();
     set(c, r, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }

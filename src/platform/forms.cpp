@@ -114,6 +114,21 @@ void Tform::widencutpanels()
 
 void Tform::fitscreen() { growtocontents(this, true); }
 
+void fittoresults(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    // Children come after their parent in findChildren's order: from the
+    // end, a layout's widgets are laid out before the layout that holds them.
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (QLayout *layout = (*it)->layout())
+            layout->activate();
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    growtocontents(window, false);
+}
+
 void keepwithinscreen(QWidget *window)
 {
     const QScreen *display = window->screen();

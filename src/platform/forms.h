@@ -50,6 +50,12 @@ private:
 // open partly off-screen, whatever position or size it was given.
 void keepwithinscreen(QWidget *window);
 
+// Lays a shown window's widgets out at once, the innermost first, and grows
+// the window to what they then ask for (as growtocontents at a layout
+// request): results handed back after the window was shown fit it as they
+// arrive, not after as many rounds of events as its widgets are deep.
+void fittoresults(QWidget *window);
+
 // The class must match exactly: a window of a derived class is another
 // command's dialog (a variant with other rules), and reusing it would run
 // that command in place of this one.

@@ -112,12 +112,15 @@ double permutationp(int n, double S1, double Id, RuntimeRandom &generator)
     std::atomic<int> further{0}, finished{0};
     const double draws = double(std::min(individuals, DropsPerQuadrat * n));
     parallelpieces(QuadratRounds, double(QuadratRounds) * (draws + n), [&](int round) {
+        // A stopped run's rounds end before their counts are made.
+        if (platform::BackgroundTask::cancelled())
+            return;
         const uint32_t from = RuntimeSequence::advanced(start, uint64_t(round) * uint64_t(individuals));
         double s1 = 0, s2 = 0;
         if (individuals > DropsPerQuadrat * n) {
             std::vector<int64_t> counts(static_cast<size_t>(n));
             RuntimeSequence sequence(from);
-            if (platform::BackgroundTask::cancelled() || !splitindividuals(individuals, 0, n, sequence, counts))
+            if (!splitindividuals(individuals, 0, n, sequence, counts))
                 return;
             for (const int64_t c : counts) {
                 s1 += double(c);

@@ -280,10 +280,14 @@ Result spectrum(const TarrayD &t, int n, bool wrapping)
     for (int l = 0; l < n; ++l)
         s[size_t(l)] = t[l + 1] - t[1];
     std::vector<double> R(Periods + 2, -1.0);
+    // R and the phase of each period of the grid, in one pass.
     parallelpieces(Periods, double(Periods) * n * 40, [&](int piece) {
+        const int i = piece + 1;
         double S, C;
-        if (!platform::BackgroundTask::cancelled())
-            R[size_t(piece) + 1] = resultant(s.data(), n, g.periods[piece + 1], T, wrapping, S, C);
+        if (platform::BackgroundTask::cancelled())
+            return;
+        R[size_t(i)] = resultant(s.data(), n, g.periods[i], T, wrapping, S, C);
+        r.phasevec[i] = g.periods[i] * std::atan2(S, C) / TwoPi + t[1];
     });
     r.periodvec = g.periods;
     // R at a peak is the statistic its level is simulated for: the highest
@@ -295,12 +299,6 @@ Result spectrum(const TarrayD &t, int n, bool wrapping)
         if (ispeak(R, i) && !platform::BackgroundTask::cancelled())
             r.Rvec[i] = peakR(s.data(), n, g, i, R[size_t(i)], T, wrapping, r.periodvec[i]);
     });
-    for (int i = 1; i <= Periods; ++i) {
-        const double P = r.periodvec[i];
-        double S, C;
-        resultant(s.data(), n, P, T, wrapping, S, C);
-        r.phasevec[i] = P * std::atan2(S, C) / TwoPi + t[1];
-    }
     return r;
 }
 

@@ -166,6 +166,69 @@ TEST(Correlation, PartialAgainstResidualsOfR)
     EXPECT_EQ(partial.pvals[2][1], linear.pvals[2][1]);
 }
 
+// Hundredths in four columns of twelve rows (two tie), as written near 0,
+// beside 1e9 and, cut to tenths, beside 3.3e9: every statistic free of the
+// columns' origin gives the same table at the offsets as at 0 (to rounding
+// of the arithmetic, far below what the doubles' spacing of 1.2e-7 and
+// 4.8e-7 there would leave in sums of the stored values), and the partial
+// correlations near 0 are R's: P <- solve(cor(x)); r <- -P /
+// sqrt(outer(diag(P), diag(P))) with its t on nrow(x) - ncol(x) df. (Phi of
+// proportionality reads the values' ratios, which an offset changes.)
+TEST(Correlation, EveryStatisticIsFreeOfTheColumnsOrigin)
+{
+    const long long units[4][12] = {{633, 391, 490, 341, 517, 282, 524, 278, 420, 776, 294, 454},
+                                    {512, 607, 495, 217, 470, 209, 216, 443, 366, 321, 623, 709},
+                                    {467, 679, 742, 442, 442, 556, 680, 447, 380, 366, 644, 350},
+                                    {789, 526, 566, 376, 673, -11, 509, 616, 556, 689, 548, 456}};
+    // Hundredths, or tenths (units / 10 rounded down), beside the offset;
+    // with ordinal the second column is the first's rank class 1 to 3
+    // instead, for polyserial's two columns.
+    const auto table = [&units](long long offset, int places, bool ordinal) {
+        const int columns = ordinal ? 2 : 4;
+        TarrayDD data(13, columns + 1);
+        for (int k = 1; k <= 12; ++k)
+            for (int j = 1; j <= columns; ++j) {
+                const long long u = places == 2 ? units[j - 1][k - 1] : units[j - 1][k - 1] / 10;
+                data[k][j] = ordinal && j == 2 ? double(offset + 1 + units[0][k - 1] / 300)
+                                               : tiedtenths::writtendecimal(offset, u, places);
+            }
+        return data;
+    };
+    const struct {
+        CorrStatistic statistic;
+        bool ordinal;
+    } statistics[] = {{CorrStatistic::Pearson, false},    {CorrStatistic::SpearmanD, false},
+                      {CorrStatistic::SpearmanRs, false}, {CorrStatistic::Kendall, false},
+                      {CorrStatistic::Partial, false},    {CorrStatistic::Polyserial, true}};
+    for (const auto &[statistic, ordinal] : statistics)
+        for (const int places : {2, 1}) {
+            const CorrelationMatrices atzero = run(table(0, places, ordinal), statistic);
+            const int N = ordinal ? 2 : 4;
+            for (const long long offset : {1000000000LL, 3300000000LL}) {
+                if (places == 2 && offset != 1000000000LL)
+                    continue; // hundredths beside 3.3e9 have 16 digits
+                SCOPED_TRACE(testing::Message() << int(statistic) << " " << places << " " << offset);
+                const CorrelationMatrices moved = run(table(offset, places, ordinal), statistic);
+                for (int i = 2; i <= N; ++i)
+                    for (int j = 1; j < i; ++j) {
+                        EXPECT_NEAR(moved.rvals[i][j], atzero.rvals[i][j], 1e-12) << i << " " << j;
+                        EXPECT_NEAR(moved.pvals[i][j], atzero.pvals[i][j], 1e-12) << i << " " << j;
+                    }
+            }
+        }
+    const struct {
+        int i, j;
+        double r, p;
+    } partials[] = {{2, 1, -0.36246319157238011, 0.30332650884068152}, {3, 1, -0.15043340608038172, 0.67827334552469887},
+                    {3, 2, 0.053676628802787028, 0.88292009144128003}, {4, 1, 0.65064267328243808, 0.041628326244259474},
+                    {4, 2, 0.52929526581500996, 0.11565039113920554}, {4, 3, -0.045903749878365208, 0.89979686850661089}};
+    const CorrelationMatrices partial = run(table(0, 2, false), CorrStatistic::Partial);
+    for (const auto &e : partials) {
+        EXPECT_NEAR(partial.rvals[e.i][e.j], e.r, 1e-12) << e.i << " " << e.j;
+        EXPECT_NEAR(partial.pvals[e.i][e.j], e.p, 1e-7) << e.i << " " << e.j; // the incomplete beta to 1e-7
+    }
+}
+
 TEST(Correlation, SingularPartialPairsAreNA)
 {
     // Column 3 is column 1 plus column 2: the correlation matrix is singular

@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <latch>
@@ -220,6 +222,70 @@ TEST(BackgroundTask, ReportsAfterTheCancelAreCounted)
     release.count_down();
     ASSERT_TRUE(waitfor([] { return BackgroundTask::running() == 0; }));
     EXPECT_EQ(BackgroundTask::latereports() - late, 3);
+}
+
+namespace {
+
+// The processor time of the calling thread, ms.
+double threadms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::duration<double, std::milli>(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec))
+        .count();
+}
+
+// Runs on this thread until it has spent ms more of its own processor time.
+void spin(double ms)
+{
+    for (const double end = threadms() + ms; threadms() < end;) {
+    }
+}
+
+} // namespace
+
+// The record of the looks: a work that looks every 2 ms of its processor
+// time and, once cancelled, runs on for 30 ms more, on two threads, shows
+// stretches of 2 ms and a stop of 30 ms on each thread, whatever the
+// machine's load.
+TEST(BackgroundTask, TheRecordOfLooksGivesStretchesAndTheRunAfterTheCancel)
+{
+    BackgroundTask::recordpolls(true);
+    {
+        TaskWindow w;
+        std::atomic<int> looked{0};
+        const auto work = [&looked] {
+            while (!BackgroundTask::cancelled()) {
+                ++looked;
+                spin(2);
+            }
+            spin(30);
+        };
+        ASSERT_TRUE(w.task.start(
+            [&work] {
+                std::thread helper([task = BackgroundTask::here(), &work] {
+                    const BackgroundTask::Joined joined(task);
+                    work();
+                });
+                work();
+                helper.join();
+            },
+            [] {}));
+        ASSERT_TRUE(waitfor([&looked] { return looked > 10; }));
+        w.task.stop();
+        ASSERT_TRUE(waitfor([] { return BackgroundTask::running() == 0; }));
+    }
+    const BackgroundTask::PollRecord r = BackgroundTask::polls();
+    BackgroundTask::recordpolls(false);
+    const struct {
+        const char *what;
+        double value, least, below;
+    } figures[] = {{"widest", r.widest, 2, 10}, {"stopped", r.stopped, 30, 40}, {"stoppedall", r.stoppedall, 60, 80}};
+    for (const auto &[what, value, least, below] : figures) {
+        EXPECT_GE(value, least) << what;
+        EXPECT_LT(value, below) << what;
+    }
+    EXPECT_GE(r.ran, 10);
 }
 
 // A progress report still queued when the window stops, or starts its next

@@ -3,9 +3,9 @@
 // on for a while with no event processed, so that its progress reports (if
 // it makes any) queue up; then the window closes, and no event is processed
 // until every work has ended and let its task go, within StopAfterCloseMs
-// of the program's own processor time and within a share of the
-// processor time of the window's own whole run (a work that does not look
-// at its cancel flag runs on past them). The reports queued before the
+// of the program's own processor time, and its works within a share of
+// their own processor time over a whole run of the window (a work that does
+// not look at its cancel flag runs on past them). The reports queued before the
 // close then reach a task that has been stopped and that no work holds any
 // more: whatever they read must still be theirs, which the sanitizer build
 // checks. A sanitizer report ends the program.
@@ -54,6 +54,9 @@ using namespace sweeptables;
 constexpr int StopLimitMs = 120000;
 // Closes and Recomputes of each window, each at moments of its own.
 constexpr int TrialsEach = 3;
+// The program's own processor time after which a run measured for its
+// length is closed (runLength), ms.
+constexpr double ReferenceMs = 3000;
 
 // The processor time of the whole program from the moment a close is
 // asked for until every work has ended: the window's own close and
@@ -99,20 +102,27 @@ void expectstopped(const ProcessorTimes &taken, const char *what)
     EXPECT_LT(taken.all, StopWithSystemMs) << "ms of processor time with the system's " << what;
 }
 
-// A stop bounded by its own case: the processor time of a whole run (up to
-// four thirds of the case's span) is that of its work, whatever the polls,
-// and the machine's load stretches it as it stretches a stop. A work that
-// looks at its flag after each bounded piece (a row of a map, a replicate)
-// stops within a small share of it; one whose poll is missing runs on to
-// the end of its stage (a tenth of a map), many times that share. A stop
-// within StopFloorMs (the window's own close and deletion) is not judged.
-constexpr double StopFloorMs = 150;
+// A stop bounded by its own case, in the processor time of the works' own
+// threads (BackgroundTask::polls), which neither the window's close on the
+// main thread nor the machine's load or speed enter: the time they run
+// after the cancel, summed over their threads, against the time a whole run
+// of the same window takes, the work whatever its polls. A work that looks
+// at its flag after each bounded piece (a row of a map, a replicate) stops
+// within a small share of it; one whose poll is missing runs on to the end
+// of its stage (a tenth of a map), many times that share. The threads'
+// unwinding, a piece in hand on each of them and the system's time for the
+// pages they free are allowed StopFloorMs, so that a run of a few tens of
+// ms is not judged by its share alone: the slowest such stop took 34 ms
+// (the polynomial's bootstrap, a run of 75 ms), while a map whose rows do
+// not look at the flag ran on 145 ms after its close (673 ms in the checked
+// build). The machine's cores enter the sum: a map stopped with every
+// thread in a row of its own takes a row of each.
+constexpr double StopFloorMs = 50;
 
-void expectstoppedwithin(const ProcessorTimes &taken, const ProcessorTimes &run, double share)
+void expectstoppedwithin(double stopped, double run, double share)
 {
-    EXPECT_LT(taken.own, StopFloorMs + share * run.own)
-        << "ms of the program's own processor time from a close to the end of its work, where its whole run took "
-        << run.own << " ms";
+    EXPECT_LT(stopped, StopFloorMs + share * run)
+        << "ms of the works' processor time from a close to their end, where a whole run took " << run << " ms";
 }
 
 // The processor time of the program once ms of wall clock have passed,
@@ -234,11 +244,11 @@ struct Case {
     int spanMs = 600;
     const char *run = ""; // which run, in the test's name, for a window tried with two
     bool endless = false; // a store of about 1 GB: the run is not measured
-    // The share of the run's processor time a stop may take (beyond
-    // StopFloorMs): with every poll in place no window's stop came near a
-    // fifth of it, so that a poll removed from a loop that takes most of
-    // a run is seen; a smaller share where a poll missing from one stage of
-    // the run would leave less than that.
+    // The share of the run's processor time a stop may take
+    // (expectstoppedwithin): with every poll in place no window's stop came
+    // near a fifth of it, so that a poll removed from a loop that takes most
+    // of a run is seen; a smaller share where a poll missing from one stage
+    // of the run would leave less than that.
     double stopShare = 0.25;
     // Closed as soon as its progress bar shows a stage ended, at the start
     // of the next, rather than at a moment drawn.
@@ -404,6 +414,7 @@ struct Met {
     int busy = 0;  // closes while the window computed
     long late = 0; // queued calls that came after their task was stopped
     ProcessorTimes slowest; // the most processor time from a close to the end of its work, ms
+    double stopped = 0;     // the most its works' threads ran after a close, ms
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
@@ -411,6 +422,7 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
 class CloseRace : public SessionTest<Case> {
 protected:
     CloseRace() : setting_(PretendedMemory) {}
+    ~CloseRace() override { platform::BackgroundTask::recordpolls(false); }
 
     // The window of the command on the table, its run started.
     Tform *startRun(LoadedTable &table)
@@ -450,11 +462,14 @@ protected:
 
     // The length of a whole run on this machine now, in ms: the moments fall
     // within its first three quarters (at most the case's span), so that a
-    // fast machine still closes the window while it computes. A run still
-    // going when it has lasted four thirds of the span is measured no
-    // further: the moments then fill the whole span anyway.
-    int runLength(LoadedTable &table, int spanMs)
+    // fast machine still closes the window while it computes. The run goes
+    // on until its end or until the program has run ReferenceMs of its own
+    // processor time, so that the time its works take (reference) is the
+    // same amount of work whatever the load; an endless one is measured for
+    // four thirds of the span.
+    int runLength(LoadedTable &table, int spanMs, bool endless)
     {
+        platform::BackgroundTask::recordpolls(true);
         const ProcessorTimes before = ProcessorTimes::now();
         Tform *window = startRun(table);
         if (!window)
@@ -462,11 +477,15 @@ protected:
         QElapsedTimer clock;
         clock.start();
         const qint64 enough = spanMs * 4 / 3 + 1;
-        drive::waitForBackgroundTasks([&clock, enough] { return clock.elapsed() > enough; });
+        const HangLimit limit(StopLimitMs);
+        drive::waitForBackgroundTasks([&] {
+            return endless ? clock.elapsed() > enough
+                           : (ProcessorTimes::now() - before).own > ReferenceMs || limit.reached();
+        });
         const int length = int(clock.elapsed());
-        reference = ProcessorTimes::now() - before;
         window->close();
         settle(HangLimit(StopLimitMs));
+        reference = platform::BackgroundTask::polls().ran;
         closeOthers();
         return length;
     }
@@ -482,6 +501,7 @@ protected:
     void trial(LoadedTable &table, int spanMs, bool recompute, std::mt19937 &random, Met &met)
     {
         const Case &c = GetParam();
+        platform::BackgroundTask::recordpolls(true);
         Tform *window = startRun(table);
         ASSERT_NE(window, nullptr);
         std::uniform_int_distribution<int> moment(0, spanMs), pileup(2, std::clamp(spanMs / 2, 10, 150));
@@ -528,6 +548,7 @@ protected:
         ASSERT_TRUE(waitWithoutEvents()) << "still computing " << HangLimit(StopLimitMs).text() << " after its window closed";
         const ProcessorTimes taken = ProcessorTimes::now() - closed;
         met.slowest = {std::max(met.slowest.own, taken.own), std::max(met.slowest.all, taken.all)};
+        met.stopped = std::max(met.stopped, platform::BackgroundTask::polls().stoppedall);
         const long before = calls_.count;
         settle(HangLimit(StopLimitMs));
         const long late = calls_.count - before;
@@ -537,8 +558,8 @@ protected:
         closeOthers();
     }
 
-    // The processor time of the run runLength measured.
-    ProcessorTimes reference;
+    // The processor time of the works of the run runLength measured, ms.
+    double reference = 0;
     RaceSetting<menuwalk::DefaultAnswers> setting_;
     menuwalk::DefaultAnswers &answers_ = setting_.answers;
     QueuedCalls calls_;
@@ -556,7 +577,7 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     // failure repeats when the window's test runs alone.
     std::seed_seq seed(c.command, c.command + qstrlen(c.command));
     std::mt19937 random(seed);
-    const int length = runLength(table, c.spanMs);
+    const int length = runLength(table, c.spanMs, c.endless);
     const int spanMs = c.endless ? c.spanMs : std::clamp(length * 3 / 4, 5, c.spanMs);
     Met met;
     for (int i = 0; i < 2 * TrialsEach && !HasFatalFailure(); ++i)
@@ -565,10 +586,10 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     EXPECT_GT(met.busy, 0) << "the window had ended its run at every moment it was closed"
                            << (answers_.messages.isEmpty() ? std::string() : ", the last message: " + answers_.messages.back().toStdString());
     expectstopped(met.slowest, "from a close to the end of its work");
-    expectstoppedwithin(met.slowest, reference, c.stopShare);
+    expectstoppedwithin(met.stopped, reference, c.stopShare);
     std::printf("  busy at %d of %d closes, %ld queued calls met a stopped task, stopped within %.0f ms of its own "
-                "processor time, %.0f ms with the system's; its run took %.0f ms of its own\n",
-                met.busy, 2 * TrialsEach, met.late, met.slowest.own, met.slowest.all, reference.own);
+                "processor time, %.0f ms with the system's, its works within %.2f ms; their whole run took %.0f ms\n",
+                met.busy, 2 * TrialsEach, met.late, met.slowest.own, met.slowest.all, met.stopped, reference);
 }
 
 // The test's name: the command's captions and its run's, letters and digits only.

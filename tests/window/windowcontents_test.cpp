@@ -6,6 +6,7 @@
 #include "app/window/menucommands.h"
 #include "app/window/startup.h"
 #include "menuwalk.h"
+#include "poollatch.h"
 #include "platform/backgroundtask.h"
 #include "platform/forms.h"
 #include "platform/resultgrid.h"
@@ -19,9 +20,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPolygonF>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -862,6 +865,45 @@ TEST(WindowContents, ResultsFitTheirWindowAtItsFirstSize)
         EXPECT_EQ(cutcaptions(form), std::vector<std::string>{});
         delete form;
     }
+    testsupport::modal().clear();
+}
+
+// Results that come after the window has been shown and laid out (a busy
+// machine's, held here until then) fit it as they arrive, with no further
+// round of events: the window grows to its grid, five columns of
+// measurements and their labels whole.
+TEST(WindowContents, ResultsArrivingLateFitTheirWindow)
+{
+    VurnWindows windows;
+    TmainForm &main = windows.main();
+    main.show();
+    constexpr int A = TmainData::FirstDataCol, R1 = TmainData::FirstDataRow, Columns = 5, Rows = 8;
+    for (int c = 0; c < Columns; ++c) {
+        main.MainGrid.setCell(A + c, R1 - 1, QStringLiteral("Length %1 (mm)").arg(c + 1));
+        for (int r = 0; r < Rows; ++r)
+            main.MainGrid.setCell(A + c, R1 + r, QString::number(1000.123 + 37.71 * r * (c + 1) + 0.013 * c));
+    }
+    main.MainGrid.selectRange({A, R1, A + Columns - 1, R1 + Rows - 1});
+    QPointer<Tform> form;
+    {
+        testsupport::PoolLatch latch; // the run waits, started but not run
+        main.menuAction(QStringLiteral("Univariate > Summary statistics"))->trigger();
+        form = Tform::front();
+        ASSERT_FALSE(form.isNull());
+        ASSERT_TRUE(form->isVisible());
+        for (int round = 0; round < 20; ++round)
+            QApplication::processEvents();
+    }
+    const QDeadlineTimer deadline(60000);
+    while (platform::BackgroundTask::running() > 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+    QApplication::processEvents(); // the hand-back
+    const auto *grid = form->findChild<platform::ResultGrid *>(QStringLiteral("univarGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->colCount(), Columns + 1);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0)
+        << "grid " << grid->width() << " of " << grid->sizeHint().width() << ", window " << form->width();
+    delete form.data();
     testsupport::modal().clear();
 }
 
