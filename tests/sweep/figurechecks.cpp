@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace sweepchecks {
 
@@ -1179,29 +1180,33 @@ void richnessFindings(const QString &command, const std::vector<Figure> &figures
     }
 }
 
-// Whether a grid row holds a negative figure headed "Eigenvalue" (an
-// ordination of distances no Euclidean space holds): its share of the sum of
-// the eigenvalues' sizes, in that row, is negative too.
-bool negativeEigenvalueRow(const std::vector<Figure> &figures, const Figure &f)
+// The grid rows (window, block, row) that hold a negative figure headed
+// "Eigenvalue" (an ordination of distances no Euclidean space holds): the
+// share of the sum of the eigenvalues' sizes in such a row is negative too.
+using GridRow = std::tuple<QString, QString, int>;
+
+std::set<GridRow> negativeEigenvalueRows(const std::vector<Figure> &figures)
 {
-    if (!f.block.startsWith(QLatin1String("grid")))
-        return false;
-    return std::any_of(figures.begin(), figures.end(), [&](const Figure &g) {
-        return !g.missing && g.value < 0 && g.window == f.window && g.block == f.block && g.line == f.line &&
-               g.column.compare(QLatin1String("Eigenvalue"), Qt::CaseInsensitive) == 0;
-    });
+    std::set<GridRow> rows;
+    for (const Figure &g : figures)
+        if (!g.missing && g.value < 0 && g.block.startsWith(QLatin1String("grid")) &&
+            g.column.compare(QLatin1String("Eigenvalue"), Qt::CaseInsensitive) == 0)
+            rows.emplace(g.window, g.block, g.line);
+    return rows;
 }
 
 std::vector<Finding> boundFindings(const QString &command, const std::vector<Figure> &figures, const TableFacts &facts)
 {
     std::vector<Finding> out;
     const double pillaiMax = facts.groups >= 2 ? std::min(facts.columns, facts.groups - 1) : facts.columns;
+    const std::set<GridRow> negativeEigenvalues = negativeEigenvalueRows(figures);
     for (const Figure &f : figures) {
         if (f.missing)
             continue;
         QString broken;
         // A percentage beside a negative eigenvalue lies in [-100, 0].
-        const bool negativeShare = negativeEigenvalueRow(figures, f);
+        const bool negativeShare =
+            !negativeEigenvalues.empty() && negativeEigenvalues.count({f.window, f.block, f.line}) > 0;
         for (const QString &label : parts(f)) {
             const Naming &n = naming(label);
             for (const Bound *b : n.bounds) {
