@@ -580,9 +580,12 @@ void xticks(grcontextP grc, TCanvas &canvas)
         pdftext(grc, title, W / 2.0 - w / 2, H - top - 10, colors::Black, grc->fontsize);
 }
 
+// absolutey is the absolute value of the graph's y, the counts of a
+// histogram: with flipaxes they lie along the horizontal axis (xticklabels),
+// and the vertical one shows the values as they are, of either sign.
 Ticks verticalticks(grcontextP grc, const TCanvas &canvas)
 {
-    const AxisValues shown{grc->negativey, grc->absolutey, grc->centerAx, grc->logy, grc->linearizey};
+    const AxisValues shown{grc->negativey, grc->absolutey && !grc->flipaxes, grc->centerAx, grc->logy, grc->linearizey};
     return fittedticks(grc->yscalestart, grc->yscaleend, grc->mintick2, shown, {canvas, false, grc->scaley});
 }
 

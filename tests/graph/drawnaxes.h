@@ -67,7 +67,8 @@ inline void drawnaxes(grcontextP grc, DrawnAxis &x, DrawnAxis &y)
     }
     for (const DrawnLabel &l : ys) {
         y.labels.push_back(l.text);
-        y.ticks.push_back(shown(grc->yscalestart + (bottom - l.at) / grc->scaley, grc->negativey, grc->absolutey));
+        y.ticks.push_back(shown(grc->yscalestart + (bottom - l.at) / grc->scaley, grc->negativey,
+                                grc->absolutey && !grc->flipaxes));
     }
 }
 

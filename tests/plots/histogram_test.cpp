@@ -193,18 +193,26 @@ TEST_F(HistogramDialog, OneColumnSplitByThreeGroups)
     EXPECT_EQ(objects(otype::Rec).size(), 6u);
 }
 
-// Data from -2.64 to just above 0 in units of 1e-5, 1e-9 and 1e-12, and
-// northings every few metres: every axis label reads as its tick's value and
-// no two alike (the x axis read "0.0" six times).
+// Data from -2.64 to just above 0 in units of 1e-5, 1e-9 and 1e-12,
+// northings every few metres and coordinates on either side of 0, upright
+// and flipped: every axis label reads as its tick's value and no two alike
+// (the x axis read "0.0" six times; flipped, the values' axis read -7.5 and
+// 7.5 both as "7.5", the counts' absolute values).
 TEST_F(HistogramDialog, AxisLabelsShowTheirTicks)
 {
     std::vector<std::vector<double>> columns = plottest::smallunitcolumns();
     columns.push_back({6499990, 6499991.5, 6499993, 6499995.5, 6499997, 6499999.5});
+    columns.push_back({-9.1, -6.2, -3, 0.5, 4, 8.2});
     for (int c = 1; c <= static_cast<int>(columns.size()); ++c) {
         const std::vector<double> &values = columns[c - 1];
         putNumbers(data, c, 1, values);
-        ASSERT_TRUE(run(c, 1, c, static_cast<int>(values.size())).isVisible());
-        graphtest::expectaxesshowticks(graph(), QString::number(values[0]).toStdString());
+        ThistogramForm &f = run(c, 1, c, static_cast<int>(values.size()));
+        ASSERT_TRUE(f.isVisible());
+        for (const bool flip : {false, true}) {
+            f.flipCheck->setChecked(flip);
+            graphtest::expectaxesshowticks(graph(), QString::number(values[0]).toStdString() + (flip ? " flipped" : ""));
+        }
+        f.flipCheck->setChecked(false);
     }
 }
 

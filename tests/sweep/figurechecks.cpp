@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace sweepchecks {
 
@@ -58,6 +59,8 @@ bool namesSpread(const QString &l)
     return (l.contains(nonnegative) || l.contains(squares)) && !l.contains(not_);
 }
 
+constexpr const char *percentage = "a percentage";
+
 struct Bound {
     const char *quantity;
     std::function<bool(const QString &)> names;
@@ -94,7 +97,7 @@ const std::vector<Bound> &bounds()
         {"Wilks' lambda", matching(R"(\bwilks)", true), 0, 1},
         {"a dominance, Simpson, evenness or equitability index",
          matching(R"(\b(dominance|simpson|evenness|equitability|berger))", true), 0, 1},
-        {"a percentage", namesPercent, 0, 100},
+        {percentage, namesPercent, 0, 100},
         {"an F or chi^2 statistic", matching(R"((?<![\w^'.])F(?![\w^'])|(?i)\bchi(\^?2|²))", false), 0, inf},
         {"a variance, sum of squares, mean square, deviation, error or distance", namesSpread, 0, inf},
         // Kruskal's stress of an ordination: the share of the distances'
@@ -1177,29 +1180,52 @@ void richnessFindings(const QString &command, const std::vector<Figure> &figures
     }
 }
 
+// The grid rows (window, block, row) that hold a negative figure headed
+// "Eigenvalue" (an ordination of distances no Euclidean space holds): the
+// share of the sum of the eigenvalues' sizes in such a row is negative too.
+using GridRow = std::tuple<QString, QString, int>;
+
+std::set<GridRow> negativeEigenvalueRows(const std::vector<Figure> &figures)
+{
+    std::set<GridRow> rows;
+    for (const Figure &g : figures)
+        if (!g.missing && g.value < 0 && g.block.startsWith(QLatin1String("grid")) &&
+            g.column.compare(QLatin1String("Eigenvalue"), Qt::CaseInsensitive) == 0)
+            rows.emplace(g.window, g.block, g.line);
+    return rows;
+}
+
 std::vector<Finding> boundFindings(const QString &command, const std::vector<Figure> &figures, const TableFacts &facts)
 {
     std::vector<Finding> out;
     const double pillaiMax = facts.groups >= 2 ? std::min(facts.columns, facts.groups - 1) : facts.columns;
+    const std::set<GridRow> negativeEigenvalues = negativeEigenvalueRows(figures);
     for (const Figure &f : figures) {
         if (f.missing)
             continue;
         QString broken;
+        // A percentage beside a negative eigenvalue lies in [-100, 0].
+        const bool negativeShare =
+            !negativeEigenvalues.empty() && negativeEigenvalues.count({f.window, f.block, f.line}) > 0;
         for (const QString &label : parts(f)) {
             const Naming &n = naming(label);
-            for (const Bound *b : n.bounds)
-                if (broken.isEmpty() && command.startsWith(QLatin1String(b->menu)) && outside(f.value, b->low, b->high))
-                    broken = QStringLiteral(" is %1, which lies in [%2, %3]")
+            for (const Bound *b : n.bounds) {
+                const bool share = b->quantity == percentage && negativeShare;
+                const double low = share ? -100 : b->low, high = share ? 0 : b->high;
+                if (broken.isEmpty() && command.startsWith(QLatin1String(b->menu)) && outside(f.value, low, high))
+                    broken = QStringLiteral(" is %1, which lies in [%2, %3]%4")
                                  .arg(QString::fromUtf8(b->quantity))
-                                 .arg(b->low)
-                                 .arg(b->high);
+                                 .arg(low)
+                                 .arg(high)
+                                 .arg(share ? QStringLiteral(" beside a negative eigenvalue") : QString());
+            }
             if (broken.isEmpty() && n.pillai && outside(f.value, 0, pillaiMax))
                 broken = QStringLiteral(" is Pillai's trace, which lies in [0, %1] for %2 variables in %3 groups")
                              .arg(pillaiMax)
                              .arg(facts.columns)
                              .arg(facts.groups);
         }
-        if (broken.isEmpty() && f.percent && outside(f.value, 0, 100))
+        if (broken.isEmpty() && f.percent && (negativeShare ? outside(f.value, -100, 0) : outside(f.value, 0, 100)))
             broken = QStringLiteral(" is a percentage");
         if (!broken.isEmpty() && !isExcused(command, QStringLiteral("bounds"), f))
             out.push_back({QStringLiteral("bounds"), shown(f) + broken});

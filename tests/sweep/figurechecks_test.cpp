@@ -77,6 +77,17 @@ TEST(FigureChecks, BoundsFindWhatLiesOutside)
          plain, ""},
         {"Multivariate > Ordination > Correspondence (CA)",
          grid("Axis\tEigenvalue\t% of total\r\n1\t0.2\t130\r\n"), plain, "130"},
+        // A negative eigenvalue of distances no Euclidean space holds has a
+        // negative share, the sum of the eigenvalues' sizes its whole; beside
+        // a positive one a negative share, or one below -100, is a fault.
+        {"Multivariate > Ordination > Principal coordinates (PCoA)",
+         grid("Axis\tEigenvalue\tPercent\r\n1\t5.3\t79.1\r\n2\t-1.4\t-20.9\r\n"), plain, ""},
+        {"Multivariate > Ordination > Principal coordinates (PCoA)",
+         grid("Axis\tEigenvalue\tPercent\r\n1\t5.3\t79.1\r\n2\t1.4\t-20.9\r\n"), plain, "-20.9"},
+        {"Multivariate > Ordination > Principal coordinates (PCoA)",
+         grid("Axis\tEigenvalue\tPercent\r\n1\t5.3\t79.1\r\n2\t-1.4\t20.9\r\n"), plain, "20.9"},
+        {"Multivariate > Ordination > Principal coordinates (PCoA)",
+         grid("Axis\tEigenvalue\tPercent\r\n1\t-1.4\t-120\r\n"), plain, "-120"},
         // Limits of (20, 1) and (5, 1) by the analytic formula and the
         // centred bootstrap: H, Brillouin and Fisher's alpha are at least 0.
         {"Diversity > Diversity indices",

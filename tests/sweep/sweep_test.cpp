@@ -17,10 +17,10 @@
 // data move by the offset or scale with the unit in every twin. The
 // equation or line a window prints beside the fit it draws gives that fit
 // back, and twins whose x alone moved draw the same fit (printedlines.h).
-// On a family of measurements (the first whose base the command computes
-// on), each command runs again with each choice its windows offer
-// (offeredRuns: statistics, methods, models, bootstraps), and those runs'
-// twins are compared as the default run's are.
+// On the tables of one family of measurements (OptionPlan: the same
+// however the sweep is split), each command runs again with each choice its
+// windows offer (offeredRuns: statistics, methods, models, bootstraps), and
+// those runs' twins are compared as the default run's are.
 // Every command starts from the same state of the random generators, so that the
 // twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
@@ -31,6 +31,7 @@
 #include "platform/desktop.h"
 #include "platform/graphexport.h"
 #include "printedlines.h"
+#include "sweepplan.h"
 #include "sweeptables.h"
 #include "table/editcommands.h"
 #include "testsupport.h"
@@ -42,6 +43,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -54,6 +56,7 @@
 #include <cstdlib>
 #include <functional>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -211,10 +214,9 @@ const std::vector<QString> xCurves = {"Model > Linear > Bivariate", "Model > Gen
 // Whole numbers with some spread and no pattern a computation would refuse.
 QString whole(int r, int c) { return QString::number(int(spread(r, c) * 4)); }
 
-// Where a table's commands run with the options their windows offer: each
-// option met once, on the first family of measurements far from 0 and in
-// another unit whose base the command computes on (on every such family,
-// and on the far units too, the sweep took twice as long).
+// Whether a table's commands may run with the options their windows offer:
+// each option met once, on the tables of one family of measurements far
+// from 0 and in another unit (OptionPlan).
 enum class Offered {
     Never,
     FirstFamily,
@@ -983,12 +985,69 @@ Settings currentSettings(const TmainForm &main, const Settings &named)
 
 bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
 
+// Every command the sweep runs, in menu order.
+std::vector<const MenuCommand *> allSwept()
+{
+    std::vector<const MenuCommand *> out;
+    for (const MenuCommand &command : menuCommands())
+        if (swept(command))
+            out.push_back(&command);
+    return out;
+}
+
+// Seconds per command, as the plan measured them.
+using Costs = std::map<std::string, double, std::less<>>;
+
+const Costs &plannedSeconds()
+{
+    static const Costs seconds = [] {
+        Costs out;
+        for (const sweepplan::Planned &p : sweepplan::planned)
+            out.emplace(p.command, p.seconds);
+        return out;
+    }();
+    return seconds;
+}
+
+// Share `index` (from 0) of `count` of the commands, in menu order: the
+// commands dealt out from the costliest down, each to the share of the
+// fewest seconds so far (of those, the fewest commands, then the first), so
+// that the shares take about equally long. A command `seconds` does not
+// know counts as their mean and lands in one share like any other.
+std::vector<const MenuCommand *> shareOf(const std::vector<const MenuCommand *> &commands, int index, int count,
+                                         const Costs &seconds)
+{
+    double mean = 0;
+    for (const auto &[command, s] : seconds)
+        mean += s / double(seconds.size());
+    const auto cost = [&](const MenuCommand *command) {
+        const auto found = seconds.find(std::string_view(command->path));
+        return found != seconds.end() ? found->second : mean;
+    };
+    std::vector<size_t> order(commands.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost(commands[a]) > cost(commands[b]); });
+    std::vector<std::pair<double, int>> load(size_t(std::max(count, 1))); // seconds and commands
+    std::vector<bool> mine(commands.size(), false);
+    for (const size_t k : order) {
+        const auto least = std::min_element(load.begin(), load.end());
+        *least = {least->first + cost(commands[k]), least->second + 1};
+        mine[k] = least - load.begin() == index;
+    }
+    std::vector<const MenuCommand *> out;
+    for (size_t k = 0; k < commands.size(); ++k)
+        if (mine[k])
+            out.push_back(commands[k]);
+    return out;
+}
+
 // The commands of this run: all of them, or with VURN_SWEEP_COMMANDS=i/n
-// every n-th from the i-th (from 0), so that n programs side by side sweep
-// them all, each with every table and its twins. VURN_SWEEP_ONLY=text keeps
-// the commands whose menu path contains the text, to rerun one window;
-// VURN_SWEEP_SKIP=text;text... leaves out those whose path contains one of
-// the texts, to rerun the others without the slow ones.
+// share i (from 0) of n (shareOf), so that n programs side by side sweep
+// them all in about equal times, each with every table and its twins.
+// VURN_SWEEP_ONLY=text keeps the commands whose menu path contains the text,
+// to rerun one window; VURN_SWEEP_SKIP=text;text... leaves out those whose
+// path contains one of the texts, to rerun the others without the slow ones.
 std::vector<const MenuCommand *> sweptCommands()
 {
     int index = 0, count = 1;
@@ -997,12 +1056,11 @@ std::vector<const MenuCommand *> sweptCommands()
     const char *only = std::getenv("VURN_SWEEP_ONLY");
     const QStringList skip = QString::fromUtf8(std::getenv("VURN_SWEEP_SKIP")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<const MenuCommand *> out;
-    int k = 0;
-    for (const MenuCommand &command : menuCommands()) {
-        const QString path = QString::fromUtf8(command.path);
-        if (swept(command) && k++ % std::max(count, 1) == index && (!only || path.contains(QString::fromUtf8(only))) &&
+    for (const MenuCommand *command : shareOf(allSwept(), index, count, plannedSeconds())) {
+        const QString path = QString::fromUtf8(command->path);
+        if ((!only || path.contains(QString::fromUtf8(only))) &&
             std::none_of(skip.begin(), skip.end(), [&](const QString &text) { return path.contains(text); }))
-            out.push_back(&command);
+            out.push_back(command);
     }
     return out;
 }
@@ -1141,6 +1199,53 @@ std::vector<Fixture> fixtures()
     return all;
 }
 
+// Where each command also runs with the options its windows offer: on
+// every table of one family of measurements, the plan's (sweepplan.h: the
+// first on whose base the command computed when the plan was recorded), or
+// for a command the plan does not know the first family of measurements it
+// runs on. The choice depends on the command and the tables alone, never on
+// what ran before in the program, so that however the sweep is split (its
+// commands shared out, GoogleTest's shards of its tables, one command
+// alone) each command's options run on the same tables. (On every family,
+// and on the far units too, the sweep took twice as long.)
+class OptionPlan {
+public:
+    explicit OptionPlan(const std::vector<Fixture> &all)
+    {
+        for (const sweepplan::Planned &p : sweepplan::planned)
+            families_.emplace(p.command, p.optionFamily);
+        for (const MenuCommand *command : allSwept()) {
+            if (families_.count(std::string_view(command->path)))
+                continue;
+            const auto first = std::find_if(all.begin(), all.end(), [&](const Fixture &f) {
+                return f.offered == Offered::FirstFamily && runsOn(f, *command);
+            });
+            families_.emplace(command->path, first != all.end() ? first->family : std::string());
+        }
+    }
+
+    // The family a command's options run on; empty for none.
+    std::string_view family(const char *command) const
+    {
+        const auto found = families_.find(std::string_view(command));
+        return found != families_.end() ? std::string_view(found->second) : std::string_view();
+    }
+
+    bool offers(const char *command, const Fixture &fixture) const
+    {
+        return fixture.offered == Offered::FirstFamily && !fixture.family.empty() && family(command) == fixture.family;
+    }
+
+private:
+    std::map<std::string, std::string, std::less<>> families_;
+};
+
+const OptionPlan &optionPlan()
+{
+    static const OptionPlan plan(fixtures());
+    return plan;
+}
+
 // What the figure checks need to know of a native table: its numeric
 // columns, the levels of its first group column, and whether its numeric
 // cells all hold one value, in three rows or more.
@@ -1191,6 +1296,11 @@ struct Report {
     std::map<std::string, std::vector<std::string>> ran, refused;
     std::map<std::string, QString> lastRefusal; // the table and the last message
     std::set<std::string> tables;
+    // Per command, the milliseconds of its runs on the small tables with the
+    // checks of their figures, and of the comparisons of their twins.
+    std::map<std::string, qint64> ms;
+    // Per command, the first family of measurements on whose base it computed.
+    std::map<std::string, std::string> firstComputed;
 
     void add(const std::string &command, const std::string &table, Outcome outcome, const QString &message)
     {
@@ -1238,6 +1348,27 @@ protected:
             EXPECT_FALSE(ran.empty()) << command->path << " refused every table of the sweep, the last as "
                                       << report.lastRefusal[command->path].toStdString();
         }
+        recordPlan();
+    }
+
+    // With VURN_SWEEP_RECORD=file, each command's milliseconds on the small
+    // tables (its runs, their checks and the comparisons of their twins) and
+    // the first family of measurements on whose base it computed,
+    // a line each (TAB-separated) added to the file: sweepplan.py makes the
+    // plan of the sweep from the files of a whole run.
+    static void recordPlan()
+    {
+        const char *path = std::getenv("VURN_SWEEP_RECORD");
+        if (!path || !*path)
+            return;
+        QFile file(QString::fromLocal8Bit(path));
+        if (!file.open(QIODevice::Append | QIODevice::Text)) {
+            ADD_FAILURE() << "cannot write " << path;
+            return;
+        }
+        for (const MenuCommand *command : sweptCommands())
+            file.write(QByteArray(command->path) + '\t' + QByteArray::number(report.ms[command->path]) + '\t' +
+                       QByteArray::fromStdString(report.firstComputed[command->path]) + '\n');
     }
 
     Sweep() : table(GetParam().table, GetParam().dataOnly), facts(factsOf(GetParam().table)), previous_(platform::setUi(&answers))
@@ -1429,16 +1560,20 @@ protected:
     }
 
     // Whether the command runs with the options its windows offer on this
-    // table: on the first family of measurements on whose base it computed
-    // (with the default run's outcome on the base).
+    // table (OptionPlan). It must compute on the first table of that family,
+    // or its options would run on nothing. The first family on whose base it
+    // computed is kept for the record of the plan.
     bool sweepsOffered(const MenuCommand &command, Outcome outcome) const
     {
-        if (GetParam().offered != Offered::FirstFamily)
+        const Fixture &fixture = GetParam();
+        if (fixture.offered == Offered::FirstFamily && fixture.twin == 0 && outcome == Outcome::Ran)
+            report.firstComputed.emplace(command.path, fixture.family);
+        if (!optionPlan().offers(command.path, fixture))
             return false;
-        if (GetParam().twin == 0 && outcome == Outcome::Ran)
-            optionFamily.emplace(command.path, GetParam().family);
-        const auto chosen = optionFamily.find(command.path);
-        return chosen != optionFamily.end() && chosen->second == GetParam().family;
+        EXPECT_TRUE(fixture.twin != 0 || outcome == Outcome::Ran)
+            << command.path << " refused " << fixture.name << ", the first table of the family its options run on: "
+            << "record the sweep's plan again (tests/sweep/sweepplan.py)";
+        return true;
     }
 
     // The range of the table's y (its second numeric column), the spread a
@@ -1492,9 +1627,12 @@ protected:
                 continue;
             }
             const QString command = QString::fromStdString(run.first);
+            QElapsedTimer clock;
+            clock.start();
             for (const sweepchecks::Finding &f : judge(command, it->second))
                 if (!sweepchecks::optionExcused(command, QString::fromStdString(run.second), f.check))
                     ADD_FAILURE() << failure(run.first.c_str(), family + run.second, f);
+            report.ms[run.first] += clock.elapsed();
             it = records.erase(it);
         }
     }
@@ -1506,8 +1644,6 @@ protected:
     static inline std::map<std::pair<Run, std::string>, std::vector<sweepchecks::TwinRecord>> twinRecords;
     // Per run and family, what each twin whose x or y alone moved drew.
     static inline std::map<std::pair<Run, std::string>, std::vector<sweepchecks::FitRecord>> fitRecords;
-    // Per command, the family of measurements it runs the options offered on.
-    static inline std::map<std::string, std::string> optionFamily;
     // A work of an earlier command never ended: every later one would wait for it.
     static inline bool stuck = false;
     LoadedTable table;
@@ -1539,6 +1675,8 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
         if (!runsOn(GetParam(), *command))
             continue;
         SCOPED_TRACE(command->path);
+        QElapsedTimer clock;
+        clock.start();
         std::vector<OptionRun> runs;
         const Outcome outcome = run(*command, nullptr, GetParam().offered != Offered::Never ? &runs : nullptr);
         report.add(command->path, GetParam().name, outcome, message);
@@ -1556,6 +1694,7 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
             SCOPED_TRACE(describe(options));
             checkFigures(*command, run(*command, &options), &options);
         }
+        report.ms[command->path] += clock.elapsed();
     }
     if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1) {
         compareTwins(GetParam().family, twinRecords, sweepchecks::twinFindings);
@@ -1596,6 +1735,104 @@ TEST(FigureChecks, NameCommandsOfTheMenu)
             EXPECT_TRUE(paths.count(command)) << fixture.name << ": " << command.toStdString();
     for (const auto &[option, reason] : optionsLeftOff())
         EXPECT_TRUE(paths.count(QString::fromUtf8(option.first))) << option.first;
+}
+
+// The plan names commands the sweep runs, each with a family of
+// measurements whose tables that command runs on (or none): a command
+// renamed, or a family renamed or made for other commands, would leave the
+// command's options unswept.
+TEST(SweepPlan, NamesSweptCommandsAndTheirFamilies)
+{
+    const std::vector<Fixture> all = fixtures();
+    std::map<std::string_view, const MenuCommand *> commands;
+    for (const MenuCommand *command : allSwept())
+        commands.emplace(command->path, command);
+    for (const sweepplan::Planned &p : sweepplan::planned) {
+        const auto command = commands.find(p.command);
+        ASSERT_NE(command, commands.end()) << p.command << " is no command the sweep runs";
+        if (*p.optionFamily)
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Fixture &f) {
+                return f.offered == Offered::FirstFamily && f.family == p.optionFamily && runsOn(f, *command->second);
+            })) << p.command << ": " << p.optionFamily << " is no family of measurements it runs on";
+    }
+}
+
+// However the sweep is split, each command runs its options on the same
+// tables: its commands shared out (CTest's shards), its tables dealt out
+// in turn (GoogleTest's shards), or whole, each program asking its own plan
+// table by table in the order it sweeps them.
+TEST(SweepPlan, OptionsRunOnTheSameTablesHoweverSplit)
+{
+    const std::vector<Fixture> all = fixtures();
+    const std::vector<const MenuCommand *> commands = allSwept();
+    using Runs = std::set<std::pair<std::string, std::string>>;
+    const auto program = [&](const std::vector<const MenuCommand *> &share, const std::function<bool(size_t)> &takes) {
+        const OptionPlan plan(all);
+        Runs runs;
+        for (size_t t = 0; t < all.size(); ++t)
+            if (takes(t) && !all[t].large)
+                for (const MenuCommand *command : share)
+                    if (runsOn(all[t], *command) && plan.offers(command->path, all[t]))
+                        runs.emplace(command->path, all[t].name);
+        return runs;
+    };
+    const Runs whole = program(commands, [](size_t) { return true; });
+    EXPECT_GT(whole.size(), commands.size());
+    const auto expectWhole = [&](const Runs &runs, const std::string &split) {
+        std::vector<std::pair<std::string, std::string>> differ;
+        std::set_symmetric_difference(runs.begin(), runs.end(), whole.begin(), whole.end(), std::back_inserter(differ));
+        EXPECT_TRUE(differ.empty()) << split << ": " << differ.size() << " runs of options differ from the whole sweep's, "
+                                    << "the first " << differ.front().first << " on " << differ.front().second;
+    };
+    for (const int count : {4, 8}) {
+        Runs byCommands, byTables;
+        for (int k = 0; k < count; ++k) {
+            byCommands.merge(program(shareOf(commands, k, count, plannedSeconds()), [](size_t) { return true; }));
+            byTables.merge(program(commands, [&](size_t t) { return int(t % size_t(count)) == k; }));
+        }
+        expectWhole(byCommands, "commands shared out in " + std::to_string(count));
+        expectWhole(byTables, "tables dealt out in " + std::to_string(count));
+    }
+}
+
+// The shares of the commands: each command in one share, a command the plan
+// does not know too (or every command, without a plan), no share empty, and
+// by the plan none much longer than the others (the longest within a
+// twentieth of the mean, or the costliest command alone).
+TEST(SweepPlan, SharesHoldEveryCommandOnceInAboutEqualTimes)
+{
+    const std::vector<const MenuCommand *> commands = allSwept();
+    Costs partial = plannedSeconds();
+    partial.erase(partial.begin());
+    partial.erase(std::string(commands.front()->path));
+    const Costs none;
+    const Costs *plans[] = {&plannedSeconds(), &partial, &none};
+    for (const Costs *seconds : plans)
+        for (const int count : {1, 3, 4, 8}) {
+            std::map<std::string_view, int> shares;
+            std::vector<double> load;
+            for (int k = 0; k < count; ++k) {
+                load.push_back(0);
+                const std::vector<const MenuCommand *> share = shareOf(commands, k, count, *seconds);
+                EXPECT_FALSE(share.empty()) << "share " << k << " of " << count;
+                for (const MenuCommand *command : share) {
+                    ++shares[command->path];
+                    const auto found = plannedSeconds().find(std::string_view(command->path));
+                    load.back() += found != plannedSeconds().end() ? found->second : 0;
+                }
+            }
+            for (const MenuCommand *command : commands)
+                EXPECT_EQ(shares[command->path], 1) << command->path << " in " << count << " shares";
+            if (seconds != &plannedSeconds())
+                continue;
+            double total = 0, costliest = 0;
+            for (const auto &[command, s] : plannedSeconds()) {
+                total += s;
+                costliest = std::max(costliest, s);
+            }
+            EXPECT_LE(*std::max_element(load.begin(), load.end()), std::max(1.05 * total / count, costliest))
+                << count << " shares";
+        }
 }
 
 } // namespace sweep_test
