@@ -28,22 +28,9 @@
 namespace backgroundtask_test {
 
 using platform::BackgroundTask;
+using testsupport::waitfor;
 
 namespace {
-
-// Processes events until ready() holds, at most a minute (a bound for a
-// stuck run, far above what any load makes of a working one).
-template <class F> bool waitfor(F ready)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!ready()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // A window with a Recompute button and an indicator, as a dialog has them.
 struct TaskWindow {

@@ -8,11 +8,9 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -25,6 +23,8 @@
 #include <vector>
 
 namespace memoryguard_test {
+
+using testsupport::waitfor;
 
 namespace {
 
@@ -44,19 +44,6 @@ std::string limitsfile(const char *address, const char *data)
            data + "            unlimited            bytes     \nMax stack size            8388608              "
                   "unlimited            bytes     \nMax address space         " +
            address + "            unlimited            bytes     \n";
-}
-
-// Processes events until ready() holds, at most a minute.
-template <class F> bool waitfor(F ready)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!ready()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 // A size no vector can hold: reserve throws std::length_error before it

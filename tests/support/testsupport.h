@@ -4,8 +4,11 @@
 
 #include "platform/scriptedmodal.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 #include <ostream>
 
@@ -25,6 +28,20 @@ inline QString shownTitle(const QWidget &window)
 // Lets background work end and every hand-back it posted (which may start
 // the next run) be delivered: a few rounds of events with no work running.
 void settletasks();
+
+// Processes events until ready() holds, at most a minute (a bound for a
+// stuck run, far above what any load makes of a working one).
+template <class F> bool waitfor(F ready)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 } // namespace testsupport
 
