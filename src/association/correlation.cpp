@@ -14,7 +14,6 @@
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
-#include "univariate/rowscolumns.h"
 
 #include <algorithm>
 #include <cfloat>

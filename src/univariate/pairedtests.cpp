@@ -7,7 +7,6 @@
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
-#include "univariate/rowscolumns.h"
 #include "univariate/testmarkup.h"
 
 #include <algorithm>
