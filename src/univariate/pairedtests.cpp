@@ -3,6 +3,7 @@
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
@@ -142,17 +143,22 @@ QString pairedttest(const PairedSamples &s)
     // of hundredths.
     const Readings centred = readings(d);
     const double centredmean = meanvec(centred.value);
-    double ss = 0, largest = 0, deviation = 0, meanrounding = 0;
+    double largest = 0, deviation = 0, meanrounding = 0;
     std::vector<double> deviations;
     for (int k = 1; k <= n; ++k) {
         deviations.push_back(centred.value[k] - centredmean);
-        ss += deviations.back() * deviations.back();
         largest = std::max(largest, std::fabs(centred.value[k]));
         deviation = std::max(deviation, std::fabs(deviations.back()));
         meanrounding += (rounding[k] + centred.rounding[k]) / n;
     }
+    // Squares in a unit of the deviations' own: those of 1e-310 neither
+    // vanish nor those of 1e300 overflow.
+    const double unit = powerabove(deviation);
+    double ss = 0;
+    for (double e : deviations)
+        ss += (e / unit) * (e / unit);
     const int df = n - 1;
-    const double se = std::sqrt(ss / df) / std::sqrt(double(n));
+    const double se = unit * (std::sqrt(ss / df) / std::sqrt(double(n)));
     // Differences alike but for the rounding they carry (x + 0.1 - x beside
     // x - x) have no variance, however their mean rounds; hundredths on a
     // difference of 1e13 have, though their spread is small beside it.
