@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/geometry.h"
+#include "numlib/rounding.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
@@ -140,13 +141,15 @@ Extent extentof(const TarrayD &v, int n, bool studyarea)
 
 using namespace neighbours;
 
-double convexarea(const TarrayD &x, const TarrayD &y)
+namespace {
+
+// Twice the area of the convex hull of (x, y), its corners taken from the
+// first, so that coordinates far from 0 leave their products the digits of
+// the hull's size; arithmetic receives the rounding of those products.
+double twicehullarea(const TarrayD &x, const TarrayD &y, double &arithmetic)
 {
     TarrayD hx, hy;
     convexhullsorted(x, y, hx, hy);
-    // Corners taken from the first, so that coordinates far from 0 leave
-    // their products the digits of the hull's size; an area within rounding
-    // of those products is that of points on one line.
     const int m = int(hx.size()) - 1;
     double twice = 0, span = 0;
     for (int k = 2; k <= m; ++k) {
@@ -155,7 +158,36 @@ double convexarea(const TarrayD &x, const TarrayD &y)
         twice += ax * by - bx * ay;
         span = std::max({span, std::fabs(ax), std::fabs(ay)});
     }
-    return negligible(twice, span * span, 8 * m * DBL_EPSILON) ? 0 : twice / 2;
+    arithmetic = 8 * m * DBL_EPSILON * span * span;
+    return twice;
+}
+
+} // namespace
+
+double convexarea(const TarrayD &x, const TarrayD &y)
+{
+    // The coordinates read about their centres, each with the rounding it
+    // carries: an area within what that rounding and the arithmetic move it
+    // by is that of points on one line, which far from 0 (metres to the
+    // decimetre beside 5e6) leave a hull of the rounding of the values as
+    // stored.
+    const Readings rx = readings(x), ry = readings(y);
+    const size_t n = rx.value.size() - 1;
+    TarrayD both(rx.value), rounding(rx.rounding);
+    both.insert(both.end(), ry.value.begin() + 1, ry.value.end());
+    rounding.insert(rounding.end(), ry.rounding.begin() + 1, ry.rounding.end());
+    const auto area = [n](const TarrayD &v, double &arithmetic) {
+        TarrayD py{0};
+        py.insert(py.end(), v.begin() + ptrdiff_t(n) + 1, v.end());
+        return twicehullarea(TarrayD(v.begin(), v.begin() + ptrdiff_t(n) + 1), py, arithmetic);
+    };
+    double arithmetic = 0;
+    const double twice = area(both, arithmetic);
+    const double carried = carriedrounding(both, rounding, [&](const TarrayD &moved) {
+        double unused = 0;
+        return area(moved, unused);
+    });
+    return std::fabs(twice) <= carried + arithmetic ? 0 : twice / 2;
 }
 
 NearestNeighbours nearestneighbours(const TarrayD &x, const TarrayD &y, int n, bool wrap)
