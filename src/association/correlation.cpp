@@ -16,6 +16,7 @@
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -325,30 +326,67 @@ bool allpositive(const TarrayDD &data, int M, int N)
     return true;
 }
 
+namespace {
+
+// The centred sum of squares of logarithms w[1..n], and whether they are
+// alike within the rounding each carries (rounding[k]) and their mean's.
+struct Logspread {
+    double squares = 0;
+    bool alike = false;
+};
+Logspread logspread(const TarrayD &w, const TarrayD &rounding, int n)
+{
+    const double mean = meanvec(w);
+    double meanrounding = 0, largest = 0;
+    std::vector<double> deviations, bounds;
+    Logspread s;
+    for (int k = 1; k <= n; ++k) {
+        deviations.push_back(w[k] - mean);
+        s.squares += deviations.back() * deviations.back();
+        meanrounding += rounding[k] / n;
+        largest = std::max(largest, std::fabs(w[k]));
+    }
+    for (int k = 1; k <= n; ++k)
+        bounds.push_back(rounding[k] + meanrounding + valuerounding(largest));
+    s.alike = residualswithinrounding(deviations, bounds);
+    return s;
+}
+
+} // namespace
+
 void phipair(const TarrayD &x, const TarrayD &y, int n, double &phi, double &p)
 {
+    // Logarithms of ratios near 1 (x / g(x)), which keep the digits of
+    // values far from 0 (1e6 measured to 1e-3: spreads of 1e-9), each
+    // carrying a unit in the last place of each value and of the quotient
+    // (DBL_EPSILON) and of the logarithm.
     const double gx = geomeanvec(x), gy = geomeanvec(y);
-    TarrayD ratio(size_t(n + 1)), u(size_t(n + 1)), v(size_t(n + 1));
+    TarrayD ratio(size_t(n + 1)), u(size_t(n + 1)), product(size_t(n + 1));
+    TarrayD ratiorounding(size_t(n + 1)), urounding(size_t(n + 1)), productrounding(size_t(n + 1));
     for (int k = 1; k <= n; ++k) {
         ratio[k] = std::log(x[k] / y[k]);
         u[k] = std::log(x[k] / gx);
-        v[k] = std::log(y[k] / gy);
+        const double v = std::log(y[k] / gy);
+        product[k] = u[k] + v;
+        ratiorounding[k] = 2 * DBL_EPSILON + storedrounding(ratio[k]);
+        urounding[k] = 2 * DBL_EPSILON + storedrounding(u[k]);
+        productrounding[k] = 4 * DBL_EPSILON + storedrounding(u[k]) + storedrounding(v) + storedrounding(product[k]);
     }
-    phi = variancevec(ratio) / (variancevec(u) + 1e-20);
-    const double mu = meanvec(u), mv = meanvec(v);
-    double suu = 0, svv = 0, suv = 0;
-    for (int k = 1; k <= n; ++k) {
-        suu += (u[k] - mu) * (u[k] - mu);
-        svv += (v[k] - mv) * (v[k] - mv);
-        suv += (u[k] - mu) * (v[k] - mv);
-    }
-    // Pitman-Morgan: the squared correlation of U + V with U - V.
-    const double s = (suu + svv) * (suu + svv) - 4 * suv * suv;
-    if (std::fabs(s) < 1e-20) {
+    // Pitman-Morgan: the squared correlation of ln x + ln y with ln x - ln y,
+    // from their own centred sums, whose product is 0 only when one of them
+    // is alike within rounding (x proportional to y, or x y constant).
+    const Logspread a = logspread(ratio, ratiorounding, n), b = logspread(product, productrounding, n),
+                    spreadx = logspread(u, urounding, n);
+    phi = spreadx.alike ? missingcode : a.alike ? 0 : a.squares / spreadx.squares;
+    if (a.alike || b.alike) {
         p = missingcode;
         return;
     }
-    const double R = std::clamp((suu - svv) * (suu - svv) / s, 0.0, 1.0);
+    const double ma = meanvec(ratio), mb = meanvec(product);
+    double sab = 0;
+    for (int k = 1; k <= n; ++k)
+        sab += (ratio[k] - ma) * (product[k] - mb);
+    const double R = std::clamp((sab / a.squares) * (sab / b.squares), 0.0, 1.0);
     const double F = (n - 2) * R / (1 - R);
     p = betai((n - 2) / 2.0, 0.5, (n - 2) / ((n - 2) + F));
 }

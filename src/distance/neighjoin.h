@@ -35,7 +35,7 @@ std::vector<Njtree> njleaves(int n, const QStringList &names, const TarrayCol &c
 // joining), rooted on the final branch (outgroup 0) or on the branch of row
 // outgroup. None once the background task running it is cancelled. Pairs
 // whose criteria are equal within the rounding of the distances (rounding,
-// as distancerounding measures it, and the arithmetic's) are tied, and
+// as distancecarried measures it, and the arithmetic's) are tied, and
 // the first of them in list order is joined: distances of values far from
 // zero that are equal as measured would otherwise pick the pair, and with it
 // the root, by their last bits.

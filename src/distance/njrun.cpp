@@ -42,7 +42,7 @@ Njtree njtree(const Njrequest &r, const TarrayDD &data, double &rounding)
     if (!njdistances(r, data, dist))
         return nullptr;
     if (std::isnan(rounding))
-        rounding = distancerounding(r.in.index, data, dist, r.in.n, r.in.m);
+        rounding = distancecarried(r.in.index, data, dist, r.in.n, r.in.m);
     Njtree root = neighjoin(njleaves(r.in.n, r.rownames, r.rowcolors), std::move(dist), r.outgroup, rounding);
     return root && finitelengths(*root) ? std::move(root) : nullptr;
 }

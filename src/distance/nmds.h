@@ -31,7 +31,7 @@ std::vector<Nmdsconfig> nmdsrandomstarts(int M, int D, int count, const std::fun
 
 // The dissimilarity rank range [lo, hi] of each pair (1..P) of the M x M
 // matrix carr (1-based), dissimilarities within distancetietolerance of
-// the first of a run (rounding: distancerounding) in one tie block.
+// the first of a run (rounding: distancecarried) in one tie block.
 struct Nmdsranks {
     std::vector<int> a, b;   // the points of pair p
     std::vector<int> lo, hi; // its first and last position among the sorted dissimilarities

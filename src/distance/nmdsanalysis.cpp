@@ -71,7 +71,7 @@ Nmdsanalysis nmdsanalyse(Nmdsinput in, const Nmdsprogress &report)
         return a;
     }
     a.run = nmdsruns(a.carr, a.M, a.D, in.starts, report, true,
-                     distancerounding(in.dist.index, in.dist.data, a.carr, a.M, in.dist.m));
+                     distancecarried(in.dist.index, in.dist.data, a.carr, a.M, in.dist.m));
     if (a.run.cancelled)
         return a;
     a.r2.assign(a.D + 1, NaN);

@@ -251,7 +251,7 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
             r.outcome = Outcome::distancefailed;
         return r;
     }
-    double rounding = distancerounding(in.index, in.data, r.dist, n, in.m);
+    double rounding = distancecarried(in.index, in.data, r.dist, n, in.m);
     // In units of the largest finite distance before squaring: the squares
     // of distances of 1e200 overflow and of 1e-200 vanish, and nothing below
     // depends on the unit (the bandwidths are searched relative to each row's

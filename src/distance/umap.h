@@ -30,14 +30,15 @@ void find_ab(double &a, double &b, double min_dist);
 // sigma of row i: the bandwidth whose memberships sum to log2(fixed_k),
 // searched relative to the row's distances (the nearest bound when none
 // reaches it). Distances whose square roots are equal within rounding (the
-// rounding the values' digits leave in them: distancerounding) are equal.
+// rounding the values' digits and the arithmetic leave in them:
+// distancecarried) are equal.
 double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int i, double fixed_k, double rounding = 0);
 
 // y[i][1..2] from the eigenvectors of the second and third smallest
 // eigenvalues of the normalised Laplacian of the graph joining each row to
 // its n_neighb nearest rows (the lowest index first on distances equal
 // within rounding, the rounding the values' digits leave in the distances,
-// as distancerounding measures it: equally near rows far from zero are
+// as distancecarried measures it: equally near rows far from zero are
 // otherwise picked by their last bits). A cancelled background task leaves
 // y meaningless (or unset).
 void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, bool kernel, double rounding = 0);

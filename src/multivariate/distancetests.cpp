@@ -75,7 +75,7 @@ bool rankeddistances(DistanceData d, RankedTriangle &t)
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
-    rankdistances(dist, d.n, distancerounding(d.index, d.data, dist, d.n, d.ncols));
+    rankdistances(dist, d.n, distancecarried(d.index, d.data, dist, d.n, d.ncols));
     t.n = d.n;
     t.doubled.clear();
     t.doubled.reserve(size_t(d.n) * (d.n - 1) / 2);

@@ -8,7 +8,6 @@
 #include "platform/numberformat.h"
 #include "univariate/rowscolumns.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace manovatest {
@@ -92,17 +91,35 @@ ManovaFit manovafit(const Tmyarray &a)
     f.Gmeans = TarrayDD(f.g + 1, n + 1);
     // The columns as recorded about their centres: far from zero a mean of
     // the values as stored misses theirs by a share of their spread.
-    const TarrayDD data = recordedcolumns(a.arr, f.m, n);
-    TarrayDD W(n + 1, n + 1);
+    TarrayDD rounding;
+    const TarrayDD data = recordedcolumns(a.arr, f.m, n, nullptr, &rounding);
+    const TarrayD grand = rowsmean(data, allrows(f.m), n), grandrounding = rowsmean(rounding, allrows(f.m), n);
+    double largest = 0;
+    for (int r = 1; r <= f.m; ++r)
+        for (int i = 1; i <= n; ++i)
+            largest = std::max(largest, std::fabs(data[r][i]));
+    // The between-groups scatter from the groups' means themselves, never
+    // as T - W, whose difference holds the rounding of both: means apart by
+    // 1e-7 of the spread within the groups keep their scatter. Means alike
+    // within the rounding they carry (equal means in decimals, which whole
+    // numbers give exactly) have none: the failure the eigenvalues' zero
+    // sum reports.
+    TarrayDD W(n + 1, n + 1), B(n + 1, n + 1);
+    bool nobetween = true;
     for (int k = 1; k <= f.g; ++k) {
         const std::vector<int> rows = grouprows(a, k);
         f.sizes[size_t(k)] = int(rows.size());
-        const TarrayD mean = rowsmean(data, rows, n);
+        const TarrayD mean = rowsmean(data, rows, n), meanrounding = rowsmean(rounding, rows, n);
         std::copy(mean.begin() + 1, mean.end(), &f.Gmeans[k][1]);
         const TarrayDD Sk = centredcrossproducts(data, rows, n);
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) {
+            nobetween = nobetween && std::fabs(mean[i] - grand[i]) <=
+                                         meanrounding[i] + grandrounding[i] + valuerounding(largest);
+            for (int j = 1; j <= n; ++j) {
                 W[i][j] += Sk[i][j];
+                B[i][j] += double(rows.size()) * (mean[i] - grand[i]) * (mean[j] - grand[j]);
+            }
+        }
     }
     const TarrayDD T = centredcrossproducts(data, allrows(f.m), n);
     // Every test divides by W: a variable constant within the groups, or one
@@ -113,18 +130,10 @@ ManovaFit manovafit(const Tmyarray &a)
                                    "combination of the others) - MANOVA failed");
         return f;
     }
-    TarrayDD B(n + 1, n + 1), C(n + 1, n + 1);
+    TarrayDD C(n + 1, n + 1);
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            B[i][j] = T[i][j] - W[i][j];
+        for (int j = 1; j <= n; ++j)
             C[i][j] = W[i][j] / (f.m - f.g);
-        }
-    // Equal group means leave B = T - W as rounding where whole numbers leave
-    // 0 exactly: every diagonal within rounding of T's is B = 0, the failure
-    // the eigenvalues' zero sum reports.
-    bool nobetween = true;
-    for (int i = 1; i <= n; ++i)
-        nobetween = nobetween && negligible(B[i][i], T[i][i], 4 * f.m * DBL_EPSILON);
     if (nobetween)
         B = TarrayDD(n + 1, n + 1);
     f.eval = manovaeigenvalues(W, B, n);

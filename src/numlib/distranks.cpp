@@ -99,7 +99,12 @@ double carriedbydistances(simindex index, const TarrayDD &raw, int nrows, int nc
     });
 }
 
-double distancezerotolerance(simindex index, double rounding)
+namespace {
+
+// The rounding of the builder's arithmetic on figures of size 1, which the
+// measures formed as the complement of a ratio carry whatever their own size;
+// 0 for the others, whose arithmetic is on figures of the distance's size.
+double ratioarithmetic(simindex index)
 {
     switch (index) {
     case simindex::euclidean:
@@ -111,11 +116,20 @@ double distancezerotolerance(simindex index, double rounding)
     case simindex::usersimilarity:
     case simindex::userdistance:
     case simindex::geographic:
-        return 2 * rounding;
+        return 0;
     default:
-        return 2 * rounding + arithmeticshare;
+        return arithmeticshare;
     }
 }
+
+} // namespace
+
+double distancecarried(simindex index, const TarrayDD &raw, const TarrayDD &dist, int nrows, int ncols)
+{
+    return distancerounding(index, raw, dist, nrows, ncols) + ratioarithmetic(index) / 2;
+}
+
+double distancezerotolerance(simindex index, double rounding) { return 2 * rounding + ratioarithmetic(index); }
 
 double distancetietolerance(const TarrayDD &d, int n, double rounding)
 {

@@ -57,8 +57,17 @@ double carriedbydistances(simindex index, const TarrayDD &raw, int nrows, int nc
 // whose rounding never reaches 0.
 double distancezerotolerance(simindex index, double rounding);
 
+// What each distance of the index carries when two are compared: what the
+// values' rounding moves it by (distancerounding) and, for the measures
+// formed as the complement of a ratio, half the rounding of the builder's
+// arithmetic on figures of size 1 that distancezerotolerance allows (each of
+// the two carries its half): the distances of rows of whole numbers to two
+// rows alike under Cosine, equal as exact figures (1.65E-10), come out 2E-16
+// apart, which the largest distance does not bound when every one is small.
+double distancecarried(simindex index, const TarrayDD &raw, const TarrayDD &dist, int nrows, int ncols);
+
 // Within what two of the n(n-1)/2 lower-triangle entries of d are tied: twice
-// rounding (distancerounding: both may move) plus the arithmetic's rounding
+// rounding (distancecarried: both may move) plus the arithmetic's rounding
 // of figures the size of the largest (arithmeticshare).
 double distancetietolerance(const TarrayDD &d, int n, double rounding);
 

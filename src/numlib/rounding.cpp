@@ -1,5 +1,6 @@
 #include "numlib/rounding.h"
 #include "numlib/parallel.h"
+#include "numlib/powerscale.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
@@ -413,4 +414,25 @@ bool equalwithinrounding(double a, double b, double rounding)
     if (!std::isfinite(a) || !std::isfinite(b))
         return a == b;
     return std::fabs(a - b) <= rounding + arithmeticshare * std::max(std::fabs(a), std::fabs(b));
+}
+
+bool residualswithinrounding(const std::vector<double> &residuals, const std::vector<double> &bounds)
+{
+    double largest = 0;
+    for (double e : residuals)
+        largest = std::max(largest, std::fabs(e));
+    for (double b : bounds)
+        largest = std::max(largest, b);
+    const double unit = powerabove(largest);
+    double squares = 0, allowed = 0;
+    for (double e : residuals)
+        squares += (e / unit) * (e / unit);
+    for (double b : bounds)
+        allowed += (b / unit) * (b / unit);
+    return squares <= allowed;
+}
+
+double residualarithmetic(double largest, double deviation)
+{
+    return valuerounding(largest) + arithmeticshare * deviation;
 }

@@ -132,5 +132,16 @@ double carriedrounding(const Values &values, const Values &rounding, Figure figu
 // difference of two of them is: 8 units in the last place of largest.
 double valuerounding(double largest);
 
+// Whether residuals (of an error term, of a fit, deviations about a mean)
+// are none but rounding: their sum of squares no more than that of bounds,
+// the most by which the rounding the values carry and the arithmetic's move
+// each residual (in a unit of its own, so that residuals near 1e-160 or
+// 1e160 neither vanish nor overflow when squared).
+bool residualswithinrounding(const std::vector<double> &residuals, const std::vector<double> &bounds);
+// The arithmetic's part of such a bound: a residual formed from values of
+// size up to largest, less means they share (one rounding at that size),
+// then from sums of a few thousand deviations of size up to deviation.
+double residualarithmetic(double largest, double deviation);
+
 // The largest |v[i]| over the present values v[1..].
 double largestmagnitude(const TarrayD &v);

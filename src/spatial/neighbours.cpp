@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/geometry.h"
+#include "numlib/rounding.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
@@ -140,22 +141,48 @@ Extent extentof(const TarrayD &v, int n, bool studyarea)
 
 using namespace neighbours;
 
-double convexarea(const TarrayD &x, const TarrayD &y)
+namespace {
+
+// Twice the area of the convex hull of (x, y), its corners taken from the
+// first, so that coordinates far from 0 leave their products the digits of
+// the hull's size; arithmetic receives the rounding of those products and
+// edges the sum of the hull's edges' |dx| + |dy|.
+double twicehullarea(const TarrayD &x, const TarrayD &y, double &arithmetic, double &edges)
 {
     TarrayD hx, hy;
     convexhullsorted(x, y, hx, hy);
-    // Corners taken from the first, so that coordinates far from 0 leave
-    // their products the digits of the hull's size; an area within rounding
-    // of those products is that of points on one line.
     const int m = int(hx.size()) - 1;
     double twice = 0, span = 0;
-    for (int k = 2; k <= m; ++k) {
+    edges = 0;
+    for (int k = 1; k <= m; ++k) {
         const int next = k == m ? 1 : k + 1;
         const double ax = hx[k] - hx[1], ay = hy[k] - hy[1], bx = hx[next] - hx[1], by = hy[next] - hy[1];
         twice += ax * by - bx * ay;
         span = std::max({span, std::fabs(ax), std::fabs(ay)});
+        edges += std::fabs(bx - ax) + std::fabs(by - ay);
     }
-    return negligible(twice, span * span, 8 * m * DBL_EPSILON) ? 0 : twice / 2;
+    arithmetic = 8 * m * DBL_EPSILON * span * span;
+    return twice;
+}
+
+double largestof(const TarrayD &v) { return v.size() > 1 ? *std::max_element(v.begin() + 1, v.end()) : 0.0; }
+
+} // namespace
+
+double convexarea(const TarrayD &x, const TarrayD &y)
+{
+    // The coordinates read about their centres, each with the rounding it
+    // carries: an area within what that rounding and the arithmetic move it
+    // by is that of points on one line, which far from 0 (metres to the
+    // decimetre beside 5e6) leave a hull of the rounding of the values as
+    // stored. Corners moved by up to r in each coordinate move twice the
+    // area by at most 2 r times the edges' |dx| + |dy|, and points inside
+    // moved out widen the hull by no more.
+    const Readings rx = readings(x), ry = readings(y);
+    double arithmetic = 0, edges = 0;
+    const double twice = twicehullarea(rx.value, ry.value, arithmetic, edges);
+    const double r = std::max(largestof(rx.rounding), largestof(ry.rounding));
+    return std::fabs(twice) <= 4 * r * edges + 8 * r * r + arithmetic ? 0 : twice / 2;
 }
 
 NearestNeighbours nearestneighbours(const TarrayD &x, const TarrayD &y, int n, bool wrap)

@@ -2,9 +2,11 @@
 
 #include "numlib/minimise.h"
 #include "numlib/parallel.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "numlib/svd.h"
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -73,7 +75,7 @@ void spherebproject(double x, double y, int proj, double &dc0, double &dc1, doub
 void sphstat(const TarrayDD &a, int k, bool cond, TarrayD &p, TarrayD &t, int &ifault)
 {
     ifault = 0;
-    double w = 0, sx = 0, sy = 0, sz = 0, txx = 0, txy = 0, txz = 0, tyy = 0, tyz = 0, tzz = 0;
+    double w = 0, sx = 0, sy = 0, sz = 0, txx = 0, txy = 0, txz = 0, tyy = 0, tyz = 0, tzz = 0, rounding = 0;
     for (int j = 1; j <= k; ++j) {
         const double wj = cond ? a[j][3] : 1;
         const double x = std::sin(a[j][1]) * std::cos(a[j][2]), y = std::sin(a[j][1]) * std::sin(a[j][2]),
@@ -88,16 +90,24 @@ void sphstat(const TarrayDD &a, int k, bool cond, TarrayD &p, TarrayD &t, int &i
         tyy += wj * y * y;
         tyz += wj * y * z;
         tzz += wj * z * z;
+        // A unit vector moves by what its two angles carry (a unit in the
+        // last place of each covers the degrees' half unit through their
+        // conversion) and by the rounding of its sines and cosines.
+        rounding += std::fabs(wj) * (2 * (storedrounding(a[j][1]) + storedrounding(a[j][2])) + 8 * DBL_EPSILON);
     }
     p[1] = w;
-    if (std::fabs(w) < 1e-9) {
+    if (!(std::fabs(w) > 0)) {
         ifault = 2;
         return;
     }
+    // Sums within their rounding are 0: directions that cancel have no
+    // mean, and a mean on an axis or at the pole lies on it.
+    for (double *sum : {&sx, &sy, &sz})
+        if (std::fabs(*sum) <= rounding)
+            *sum = 0;
     const double r = std::sqrt(sx * sx + sy * sy + sz * sz);
     p[4] = r;
-    // below the rounding of a sum of |w| unit vectors
-    if (r < 1e-8 * std::max(1.0, std::fabs(w))) {
+    if (r == 0) {
         ifault = 1;
         for (int i : {4, 5, 6, 7, 8, 12})
             p[i] = 0;
@@ -119,18 +129,12 @@ void sphstat(const TarrayDD &a, int k, bool cond, TarrayD &p, TarrayD &t, int &i
         p[6] = sx / w;
         p[7] = sy / w;
         p[8] = sz / w;
-        if (p[11] > 0.99999999) {
-            p[2] = 0;
-            p[3] = 0;
-        } else if (p[11] < -0.99999999) {
-            p[2] = std::numbers::pi;
-            p[3] = 0;
-        } else {
-            p[2] = std::acos(p[11]);
-            p[3] = std::acos(std::clamp(p[9] / std::sin(p[2]), -1.0, 1.0));
-            if (p[10] < 0)
-                p[3] = 2 * std::numbers::pi - p[3];
-        }
+        // The mean's colatitude and longitude from the sums themselves: a
+        // mean 0.005 degrees from the pole keeps its longitude.
+        p[2] = std::atan2(std::hypot(sx, sy), sz);
+        p[3] = std::atan2(sy, sx);
+        if (p[3] < 0)
+            p[3] += 2 * std::numbers::pi;
     }
     t[1] = txx / w;
     t[2] = txy / w;

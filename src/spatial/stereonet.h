@@ -35,9 +35,10 @@ void spherebproject(double x, double y, int proj, double &dc0, double &dc1, doub
 // Sample statistics of k directions a[j][1] (colatitude) and a[j][2]
 // (longitude), radians, weighted by a[j][3] when cond: p[1..12] (p[2], p[3]
 // the mean colatitude and longitude, p[12] Fisher's kappa) and t[1..6] the
-// orientation matrix (xx, xy, xz, yy, yz, zz); ifault 1 for a resultant
-// below 1e-8 times the total weight (no mean direction), 2 for no weight,
-// 4 for a kappa out of reach.
+// orientation matrix (xx, xy, xz, yy, yz, zz); ifault 1 for a resultant 0
+// within the rounding the angles carry into its sums (no mean direction:
+// directions 1E-6 degrees from opposite leave 1.7E-8, a direction), 2 for
+// no weight, 4 for a kappa out of reach.
 void sphstat(const TarrayDD &a, int k, bool cond, TarrayD &p, TarrayD &t, int &ifault);
 
 // The mean direction of sphstat (colatitude p[2], longitude p[3]) in the

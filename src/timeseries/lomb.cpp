@@ -4,10 +4,12 @@
 #include "numlib/powerscale.h"
 #include "numlib/geometry.h"
 #include "numlib/parallel.h"
+#include "numlib/rounding.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lombperiod {
 
@@ -66,32 +68,35 @@ bool lombprepare(TarrayD &x, TarrayD &y, int n, QString &message)
         message = QStringLiteral("All times are equal");
         return false;
     }
-    const double mean = meanvec(y);
-    for (int j = 1; j <= n; ++j)
-        y[j] -= mean;
-    sortvec2(n, x, y);
     if (trendonly(x, y, n)) {
         message = QStringLiteral("Zero variance in column");
         return false;
     }
+    const double mean = meanvec(y);
+    for (int j = 1; j <= n; ++j)
+        y[j] -= mean;
+    sortvec2(n, x, y);
     detrendvec(x, y, n);
     return true;
 }
 
 bool trendonly(const TarrayD &t, const TarrayD &y, int n)
 {
-    // On the values divided (exactly) by a power of two near the largest:
-    // the squares of values near 1e308 stay within the doubles.
-    TarrayD residual(y.begin(), y.begin() + n + 1);
-    const double unit = powerscale(residual, n);
+    // The values read about their centre, each with the rounding it
+    // carries: about its line a series on a line in decimals far from zero
+    // (1000.001, 1000.002, ...) leaves the rounding of the values as stored,
+    // a variance of nothing. Moving the values moves the residuals of their
+    // line by no more in sum of squares.
+    const Readings r = readings(TarrayD(y.begin(), y.begin() + n + 1));
+    TarrayD residual = r.value;
+    const double largest = detrendvec(t, residual, n);
+    double deviation = 0;
     for (int j = 1; j <= n; ++j)
-        residual[j] /= unit;
-    const double mean = meanvec(residual);
-    double scale = 0; // of the centred values, before the trend goes
+        deviation = std::max(deviation, std::fabs(residual[j]));
+    std::vector<double> residuals(residual.begin() + 1, residual.begin() + n + 1), bounds;
     for (int j = 1; j <= n; ++j)
-        scale = std::max(scale, std::abs(residual[j] - mean));
-    detrendvec(t, residual, n);
-    return variancevec(residual) <= 1e-24 * scale * scale;
+        bounds.push_back(r.rounding[j] + residualarithmetic(largest, deviation));
+    return residualswithinrounding(residuals, bounds);
 }
 
 Lombperiodogram period(const TarrayD &x, const TarrayD &y, int n, double ofac, double hifac,

@@ -24,7 +24,8 @@ QString lombptext(double prob);
 bool lombprepare(TarrayD &x, TarrayD &y, int n, QString &message);
 
 // True when the values y[1..n] lie on a straight line in the times t (no
-// variance is left once the least-squares line is removed).
+// variance is left once the least-squares line is removed, but for the
+// rounding the values carry), at any offset: y as given, not centred.
 bool trendonly(const TarrayD &t, const TarrayD &y, int n);
 
 // The periodogram of the n points (x[j], y[j]) at nout = trunc(ofac hifac n / 2)

@@ -270,6 +270,9 @@ bool prepare(const TimeSeries &taken, bool twocolumns, Series &series, QString &
         message = QStringLiteral("Max N=6000 for REDFIT");
         return false;
     }
+    // On the values as given: centred, a line far from zero would keep
+    // the rounding of the values as stored as a variance.
+    const bool line = trendonly(taken.times, taken.values, taken.n);
     Series s{taken.n, taken.times, taken.values};
     const double mean = meanvec(s.x);
     for (int j = 1; j <= s.np; ++j)
@@ -282,7 +285,7 @@ bool prepare(const TimeSeries &taken, bool twocolumns, Series &series, QString &
         }
     // Without variance about the trend every segment's spectrum and
     // persistence would be 0 / 0.
-    if (trendonly(s.t, s.x, s.np)) {
+    if (line) {
         message = QStringLiteral("Zero variance in column");
         return false;
     }

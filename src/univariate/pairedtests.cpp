@@ -3,6 +3,7 @@
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
@@ -10,7 +11,6 @@
 #include "univariate/testmarkup.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -138,15 +138,34 @@ QString pairedttest(const PairedSamples &s)
     TarrayD rounding;
     const TarrayD d = s.differences(&rounding);
     const double mean = meanvec(d);
+    // The spread from the differences read about their centre: beside a
+    // difference of 1e13 a mean of the stored ones misses theirs by a share
+    // of hundredths.
+    const Readings centred = readings(d);
+    const double centredmean = meanvec(centred.value);
+    double largest = 0, deviation = 0, meanrounding = 0;
+    std::vector<double> deviations;
+    for (int k = 1; k <= n; ++k) {
+        deviations.push_back(centred.value[k] - centredmean);
+        largest = std::max(largest, std::fabs(centred.value[k]));
+        deviation = std::max(deviation, std::fabs(deviations.back()));
+        meanrounding += (rounding[k] + centred.rounding[k]) / n;
+    }
+    // Squares in a unit of the deviations' own: those of 1e-310 neither
+    // vanish nor those of 1e300 overflow.
+    const double unit = powerabove(deviation);
     double ss = 0;
-    for (int k = 1; k <= n; ++k)
-        ss += (d[k] - mean) * (d[k] - mean);
+    for (double e : deviations)
+        ss += (e / unit) * (e / unit);
     const int df = n - 1;
-    const double se = std::sqrt(ss / df) / std::sqrt(double(n));
-    // Equal differences have no variance, whatever their rounded mean says;
-    // differences of decimals (x + 0.1 - x) differ by rounding alone, so a
-    // standard error within a few ulps of the mean counts as none.
-    if (allequal(d) || negligible(se, mean, 10 * DBL_EPSILON))
+    const double se = unit * (std::sqrt(ss / df) / std::sqrt(double(n)));
+    // Differences alike but for the rounding they carry (x + 0.1 - x beside
+    // x - x) have no variance, however their mean rounds; hundredths on a
+    // difference of 1e13 have, though their spread is small beside it.
+    std::vector<double> bounds;
+    for (int k = 1; k <= n; ++k)
+        bounds.push_back(rounding[k] + centred.rounding[k] + meanrounding + residualarithmetic(largest, deviation));
+    if (residualswithinrounding(deviations, bounds))
         return text + QStringLiteral("Zero variance in difference - t test aborted<br><br>");
     const double t = mean / se;
     const double p = betai(df / 2.0, 0.5, df / (df + t * t));

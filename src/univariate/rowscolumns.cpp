@@ -1,7 +1,6 @@
 #include "univariate/rowscolumns.h"
 
 #include "numlib/descriptive.h"
-#include "numlib/powerscale.h"
 #include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 
@@ -85,27 +84,6 @@ RowsColumnsPartition rowscolumnspartition(const TarrayDD &x, int rows, int cols)
     p.dfrows = rows - 1;
     p.dferror = p.dfwithin - p.dfrows;
     return p;
-}
-
-bool residualswithinrounding(const std::vector<double> &residuals, const std::vector<double> &bounds)
-{
-    double largest = 0;
-    for (double e : residuals)
-        largest = std::max(largest, std::fabs(e));
-    for (double b : bounds)
-        largest = std::max(largest, b);
-    const double unit = powerabove(largest);
-    double squares = 0, allowed = 0;
-    for (double e : residuals)
-        squares += (e / unit) * (e / unit);
-    for (double b : bounds)
-        allowed += (b / unit) * (b / unit);
-    return squares <= allowed;
-}
-
-double residualarithmetic(double largest, double deviation)
-{
-    return valuerounding(largest) + arithmeticshare * deviation;
 }
 
 double fupper(double F, double df1, double df2)

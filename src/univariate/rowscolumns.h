@@ -35,17 +35,6 @@ struct RowsColumnsPartition {
 // leave them their digits.
 RowsColumnsPartition rowscolumnspartition(const TarrayDD &x, int rows, int cols);
 
-// Whether the residuals of an error term are none but rounding: their sum
-// of squares no more than that of bounds, the most by which the rounding
-// the values carry and the arithmetic's move each residual (in a unit of
-// its own, so that residuals near 1e-160 or 1e160 neither vanish nor
-// overflow when squared).
-bool residualswithinrounding(const std::vector<double> &residuals, const std::vector<double> &bounds);
-// The arithmetic's part of such a bound: a residual formed from values of
-// size up to largest, less means they share (one rounding at that size),
-// then from sums of a few thousand deviations of size up to deviation.
-double residualarithmetic(double largest, double deviation);
-
 // The upper tail of F with df1 and df2 degrees of freedom; NaN when any of
 // them is NaN.
 double fupper(double F, double df1, double df2);

@@ -370,6 +370,29 @@ TEST(Correlation, RefusalsAndUndefinedValues)
     EXPECT_EQ(run(same, CorrStatistic::Phi).pvals[2][1], missingcode);
 }
 
+// Phi and its p of compositions near 1e6 and 2e6 read to 1e-3, whose
+// logarithms spread by 1e-8 about their means: by Python's decimal logarithms
+// to 60 digits, phi 0.027797790608871657 and, by scipy's t.sf, the
+// Pitman-Morgan p 0.05681115389047653. Twice the first column (the decimals
+// doubled) is proportional to it: phi 0 and no p.
+TEST(Correlation, PhiOfValuesFarFromZeroAgainstExactLogarithms)
+{
+    const double x[] = {1000000.013, 1000000.021, 999999.987, 1000000.004, 999999.995, 1000000.030, 999999.979, 1000000.011};
+    const double y[] = {2000000.031, 2000000.037, 1999999.969, 2000000.012, 1999999.983, 2000000.066, 1999999.950, 2000000.018};
+    const double twice[] = {2000000.026, 2000000.042, 1999999.974, 2000000.008, 1999999.990, 2000000.060, 1999999.958, 2000000.022};
+    TarrayDD data(9, 4);
+    for (int k = 1; k <= 8; ++k) {
+        data[k][1] = y[k - 1];
+        data[k][2] = x[k - 1];
+        data[k][3] = twice[k - 1];
+    }
+    const CorrelationMatrices m = run(data, CorrStatistic::Phi);
+    EXPECT_NEAR(m.rvals[2][1], 0.027797790608871657, 1e-6 * 0.0278);
+    EXPECT_NEAR(m.pvals[2][1], 0.05681115389047653, 1e-6 * 0.0568);
+    EXPECT_EQ(m.rvals[3][2], 0);
+    EXPECT_EQ(m.pvals[3][2], missingcode);
+}
+
 TEST(Correlation, SpearmanExactUpToNineRows)
 {
     // 9 rows: the exact p; 10 rows: the t-test p (R cor.test, exact = TRUE

@@ -149,6 +149,24 @@ TEST(Manova, IdenticalMeansFail)
     }
 }
 
+// The first table above with the third group's first variable moved by
+// 1e-7: its between-groups scatter is 1.5e-14 beside a total of 10, a
+// scatter still. W^-1 B has the eigenvalue 1.5e-15 (Python fractions, B of
+// rank 1: its one entry times (W^-1)_11); R's summary.manova gives
+// 1.500000002e-15 and p 1 for Wilks and Pillai.
+TEST(Manova, MeansApartByAHairAreApart)
+{
+    const ManovaFit fit = manovafit(grouptable({{1, 2}, {3, 6}, {2, 4}, {0, 5}, {4, 3}, {2, 4}, {2.0000001, 4}, {2.0000001, 4}},
+                                               {1, 1, 1, 2, 2, 2, 3, 3}));
+    EXPECT_TRUE(fit.notes.isEmpty());
+    EXPECT_NEAR(fit.eval[1], 1.5e-15, 1e-6 * 1.5e-15);
+    EXPECT_EQ(fit.eval[2], 0);
+    const ManovaTests t = manovatests(fit, 0);
+    EXPECT_NEAR(t.V, 1.5e-15, 1e-6 * 1.5e-15);
+    EXPECT_NEAR(t.pW, 1, 1e-12);
+    EXPECT_NEAR(t.pP, 1, 1e-12);
+}
+
 // A singular within-groups matrix leaves no test: a variable constant
 // within each group (1 in one, 3 in the other, in whole numbers, tenths and
 // millionths), or one that is a combination of the others. R's

@@ -72,6 +72,30 @@ TEST(DistanceRanks, TiesAsMeasuredAtAnyOffset)
     }
 }
 
+// Whole-number counts in three sets of rows alike under Cosine and Chord
+// (proportional: rows 1-3, rows 4 and 6, row 5), every distance small. The
+// distances of two pairs of sets are equal as exact figures, whatever their
+// last bits: by hand, 4 pairs within sets (ranks 1-4), 6 between the first
+// two sets (5-10), 2 between the second and the third (11-12), 3 between the
+// first and the third (13-15).
+TEST(DistanceRanks, RowsAlikeUnderCosineTieWhenEveryDistanceIsSmall)
+{
+    const TarrayDD data = rowsof({{1000, 2001}, {3000, 6003}, {7000, 14007}, {1100, 2201}, {1300, 2601}, {3300, 6603}});
+    const double ranks[] = {2.5, 2.5, 2.5, 7.5, 7.5, 7.5, 14, 14, 14, 11.5, 7.5, 7.5, 7.5, 2.5, 11.5};
+    for (simindex index : {simindex::cosine, simindex::chord}) {
+        SCOPED_TRACE(simindexname(index).toStdString());
+        TarrayDD d;
+        int err = 0;
+        distancematrix(index, distancesource(index, data, 6, 2), d, 6, 2, err, true);
+        ASSERT_EQ(err, 0);
+        rankdistances(d, 6, distancecarried(index, data, d, 6, 2));
+        int l = 0;
+        for (int i = 2; i <= 6; ++i)
+            for (int j = 1; j < i; ++j)
+                EXPECT_EQ(d[i][j], ranks[l++]) << "pair " << l;
+    }
+}
+
 TEST(DistanceRanks, MeanRanksWithinAndBetweenGroups)
 {
     const TarrayDD r = rowsof({{0, 0, 0}, {2.5, 0, 0}, {1, 2.5, 0}});

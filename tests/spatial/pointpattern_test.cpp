@@ -221,11 +221,18 @@ TEST(NearestNeighbours, AnyOffsetAndUnitGiveTheSameStatistics)
             }
         }
     }
-    // Points on one line in decimals leave a hull of rounding: no area.
+    // Points on one line in decimals leave a hull of rounding: no area, also
+    // beside 5e5 and 5e6 (metres to the decimetre) and for thirds beside 1e6
+    // that the doubles hold to 1E-10.
     const TarrayD line = numtest::vec({0.1, 0.2, 0.3, 0.7}), doubled = numtest::vec({0.3, 0.6, 0.9, 2.1});
-    EXPECT_EQ(convexarea(line, doubled), 0);
-    NeighbourResult r;
-    EXPECT_FALSE(neighbouranalysis(line, doubled, 4, NeighbourArea::ConvexHull, NeighbourEdge::None, r));
+    const TarrayD east = numtest::vec({500000.1, 500000.2, 500000.3, 500000.7}),
+                  north = numtest::vec({5000000.3, 5000000.6, 5000000.9, 5000002.1}),
+                  thirds = numtest::vec({1e6 + 1.0 / 3, 1e6 + 2.0 / 3, 1e6 + 1, 1e6 + 7.0 / 3});
+    for (const auto &[px, py] : {std::pair{line, doubled}, {east, north}, {thirds, north}}) {
+        EXPECT_EQ(convexarea(px, py), 0) << px[1];
+        NeighbourResult r;
+        EXPECT_FALSE(neighbouranalysis(px, py, 4, NeighbourArea::ConvexHull, NeighbourEdge::None, r));
+    }
 }
 
 // Directions from the neighbour to the point, folded into 0 .. 180; on the

@@ -105,6 +105,30 @@ TEST(Stereonet, MeanInTheDataFormat)
     EXPECT_NEAR(second, 25, 1);
 }
 
+// The mean direction near the pole and of directions nearly opposite, by
+// hand: four vertical lines and one at plunge 89.99 towards 45 have their
+// mean towards 45 (by symmetry), plunging 90 - atan(cos 89.99 / (4 + sin
+// 89.99)) = 89.998; a line 1e-6 degrees from opposite another (a resultant
+// of 1.7E-8) turns it in their vertical plane: towards 220, plunge 70.
+TEST(Stereonet, MeanNearThePoleAndOfDirectionsNearlyOpposite)
+{
+    const struct {
+        std::initializer_list<std::pair<double, double>> data;
+        double trend, plunge;
+    } cases[] = {{{{0, 90}, {0, 90}, {0, 90}, {0, 90}, {45, 89.99}}, 45, 89.998},
+                 {{{40, 20}, {220, -19.999999}}, 220, 70}};
+    for (const auto &c : cases) {
+        TarrayD p(13), t(7);
+        int ifault = 0;
+        stereo::sphstat(anglesof(c.data), int(c.data.size()), false, p, t, ifault);
+        EXPECT_NE(ifault, 1); // a mean direction
+        double first = 0, second = 0;
+        stereo::meanangles(p[2], p[3], stereo::TrendPlunge, first, second);
+        EXPECT_NEAR(first, c.trend, 1e-5);
+        EXPECT_NEAR(second, c.plunge, 1e-5);
+    }
+}
+
 TEST(Stereonet, BinghamTestMatchesNumpy)
 {
     const struct {

@@ -208,12 +208,22 @@ TEST(Lomb, Refusals)
         const char *message;
     } prepared[] = {{{3, {0, 2, 2, 2}, {0, 1, 5, 3}}, "All times are equal"},
                     {{4, {0, 1, 2, 3, 4}, {0, 1e6, 1e6 + 3, 1e6 + 6, 1e6 + 9}}, "Zero variance in column"},
-                    {{3, {0, 1, 2, 3}, {0, 4, 4, 4}}, "Zero variance in column"}};
+                    {{3, {0, 1, 2, 3}, {0, 4, 4, 4}}, "Zero variance in column"},
+                    // A line in decimals beside 1000 and 1e9, and one in
+                    // thirds beside 1000 that the doubles hold to 1E-13:
+                    // about it only the rounding of the values as stored.
+                    {{4, {0, 1, 2, 3, 4}, {0, 1000 + 1.0 / 3, 1000 + 2.0 / 3, 1001, 1000 + 4.0 / 3}}, "Zero variance in column"},
+                    {{5, {0, 1, 2, 3, 4, 5}, {0, 1000.001, 1000.002, 1000.003, 1000.004, 1000.005}}, "Zero variance in column"},
+                    {{5, {0, 1, 2, 3, 4, 5}, {0, 1000000000.001, 1000000000.002, 1000000000.003, 1000000000.004, 1000000000.005}}, "Zero variance in column"}};
     for (auto c : prepared) {
         QString message;
-        EXPECT_FALSE(lombprepare(c.s.times, c.s.values, c.s.n, message));
+        EXPECT_FALSE(lombprepare(c.s.times, c.s.values, c.s.n, message)) << c.s.values[1];
         EXPECT_EQ(message.toStdString(), c.message);
     }
+    // A thousandth off the line is a variance.
+    TimeSeries off{5, {0, 1, 2, 3, 4, 5}, {0, 1000.001, 1000.002, 1000.004, 1000.004, 1000.005}};
+    QString message;
+    EXPECT_TRUE(lombprepare(off.times, off.values, off.n, message)) << message.toStdString();
 }
 
 // Many frequencies go through several blocks of the recurrence, each

@@ -398,6 +398,8 @@ TEST(Redfit, RefusesSeriesAndSettings)
         {pairs(numtest::vec({1, 2, 2, 3, 4, 5}), numtest::vec({1, 3, 2, 5, 4, 6})), true,
          "Duplicate time values not supported"},
         {pairs(numtest::vec({1, 2, 3, 4, 5, 6}), numtest::vec({4, 4, 4, 4, 4, 4})), true, "Zero variance in column"},
+        {pairs(numtest::vec({1, 2, 3, 4, 5, 6}), numtest::vec({1000.001, 1000.002, 1000.003, 1000.004, 1000.005, 1000.006})),
+         true, "Zero variance in column"},
     };
     for (const auto &c : series) {
         Series s;

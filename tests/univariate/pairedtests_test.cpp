@@ -143,6 +143,24 @@ TEST(PairedT, EqualDifferences)
     EXPECT_TRUE(w.startsWith("<b><font color=\"claBrown\">Wilcoxon test</font> (normal approximation inaccurate) :</b>"));
 }
 
+// Differences of 1e13 and hundredths (0.01 to 0.03): their spread is small
+// beside their mean, not beside the rounding they carry, so t is a figure.
+// Exact rational arithmetic on the decimals (Python fractions) gives t =
+// 4.522670168666461e15 and, by scipy's t.sf, p = 6.4316e-138 (scipy's
+// ttest_rel on the doubles says 4.34e15, with a warning of lost precision).
+TEST(PairedT, SpreadSmallBesideTheMeanIsAVariance)
+{
+    const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"),
+                          vec({10000000000000.01, 10000000000000.03, 10000000000000.02, 10000000000000.05,
+                               10000000000000.04, 10000000000000.02, 10000000000000.03, 10000000000000.01,
+                               10000000000000.04, 10000000000000.02}),
+                          vec({0, 0.01, 0.01, 0.02, 0.02, 0.01, 0.01, 0, 0.02, 0.01})};
+    const QString t = pairedttest(s);
+    ASSERT_FALSE(t.contains("aborted")) << t.toStdString();
+    expectShown(value(t, "t :"), 4.522670168666461e15);
+    expectShown(value(t, "t :", 3), 6.431563813246462e-138);
+}
+
 TEST(SignTest, AgainstScipy)
 {
     const QString sign = signtest(fixture().nonzerodifferences());
