@@ -17,6 +17,10 @@
 namespace {
 
 constexpr double tiny = 1e-9, nearone = 0.999999999;
+// The share r = (y - mu) / mu of a value below half its mean: its deviance
+// term takes ln(y / mu) as it is, where 1 + r may round to 0 (a value far
+// below its mean) and the terms are no longer alike.
+constexpr double halfbelow = -0.5;
 // The deviance's change that ends the iteration, as a share of itself: a
 // change of 1e-6 left a gamma slope with a log link in its fifth digit,
 // 1e-10 leaves the coefficients within about 1e-4 of their standard errors.
@@ -187,17 +191,19 @@ double glmdeviance(GlmFamily family, double mu, double y)
         // which near mu (r 1e-6, a term of 1e-12) was its fourth digit.
         mu = mu == 0 ? tiny : mu;
         const double r = (y - mu) / mu;
-        return 2 * (r - std::log1p(r));
+        return 2 * (r > halfbelow ? r - std::log1p(r) : r - std::log(y / mu));
     }
     case GlmFamily::Binomial:
         mu = binomialmu(mu);
         return 2 * (ylog(y, mu) + ylog(1 - y, 1 - mu));
     case GlmFamily::Poisson: {
-        // y ln(y / mu) - (y - mu) as mu ((1 + r) ln(1 + r) - r), as above.
+        // y ln(y / mu) - (y - mu) as mu ((1 + r) ln(1 + r) - r), as above;
+        // a count of 0 adds 2 mu.
         mu = mu <= 0 ? tiny : mu;
-        y = y <= 0 ? tiny : y;
+        if (y <= 0)
+            return 2 * mu;
         const double r = (y - mu) / mu;
-        return 2 * mu * ((1 + r) * std::log1p(r) - r);
+        return 2 * (r > halfbelow ? mu * ((1 + r) * std::log1p(r) - r) : ylog(y, mu) - (y - mu));
     }
     }
     return 0;

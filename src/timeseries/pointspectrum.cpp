@@ -280,6 +280,8 @@ Result spectrum(const TarrayD &t, int n, bool wrapping)
     for (int l = 0; l < n; ++l)
         s[size_t(l)] = t[l + 1] - t[1];
     std::vector<double> R(Periods + 2, -1.0);
+    // The phase of the mean sine S and cosine C at period P, as a time.
+    const auto phase = [&](double P, double S, double C) { return P * std::atan2(S, C) / TwoPi + t[1]; };
     // R and the phase of each period of the grid, in one pass.
     parallelpieces(Periods, double(Periods) * n * 40, [&](int piece) {
         const int i = piece + 1;
@@ -287,17 +289,24 @@ Result spectrum(const TarrayD &t, int n, bool wrapping)
         if (platform::BackgroundTask::cancelled())
             return;
         R[size_t(i)] = resultant(s.data(), n, g.periods[i], T, wrapping, S, C);
-        r.phasevec[i] = g.periods[i] * std::atan2(S, C) / TwoPi + t[1];
+        r.phasevec[i] = phase(g.periods[i], S, C);
     });
     r.periodvec = g.periods;
     // R at a peak is the statistic its level is simulated for: the highest
-    // of the grid's R and the scan's.
+    // of the grid's R and the scan's. A peak the scan moved takes the phase
+    // of the period it moved to.
     r.Rvec.assign(R.begin(), R.end() - 1);
     r.Rvec[0] = 0;
     parallelpieces(Periods, seriescost(g, n), [&](int piece) {
         const int i = piece + 1;
-        if (ispeak(R, i) && !platform::BackgroundTask::cancelled())
-            r.Rvec[i] = peakR(s.data(), n, g, i, R[size_t(i)], T, wrapping, r.periodvec[i]);
+        if (!ispeak(R, i) || platform::BackgroundTask::cancelled())
+            return;
+        r.Rvec[i] = peakR(s.data(), n, g, i, R[size_t(i)], T, wrapping, r.periodvec[i]);
+        if (r.periodvec[i] != g.periods[i]) {
+            double S, C;
+            resultant(s.data(), n, r.periodvec[i], T, wrapping, S, C);
+            r.phasevec[i] = phase(r.periodvec[i], S, C);
+        }
     });
     return r;
 }

@@ -350,6 +350,28 @@ TEST(Glm, AgreesWithPeersAtAnyShift)
         }
 }
 
+// A count of 0 adds 2 mu to the Poisson deviance whatever its mean, and a
+// gamma value far below its mean adds 2 ((y - mu) / mu - ln(y / mu)): beside
+// means of 1e7 and more the share (y - mu) / mu is -1 to the doubles, whose
+// logarithm is infinite. R: glm(y ~ x, poisson) of y = 0, 2e7, 3e7, 2.5e7,
+// 4e7, 3.5e7, 0, 5e7 at x = 1..8: coef 16.3744012624188, 0.135982808399293,
+// deviance 113631423.009166, null deviance 132481616.314207, logLik
+// -56815768.8507737.
+TEST(Glm, ZeroCountsBesideLargeMeans)
+{
+    EXPECT_NEAR(glmdeviance(GlmFamily::Poisson, 3e7, 0), 6e7, 1e-8);
+    EXPECT_NEAR(glmdeviance(GlmFamily::Gamma, 1e17, 1), 2 * (-1 + 1e-17 + 17 * std::log(10.0)), 1e-12);
+    const TarrayD y = numtest::vec({0, 2e7, 3e7, 2.5e7, 4e7, 3.5e7, 0, 5e7});
+    const GlmFit f = glmfit(x, y, 8, GlmFamily::Poisson, GlmLink::Log);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    // Within a thousandth of the coefficients' standard errors (1.8e-4, 3.2e-5).
+    EXPECT_NEAR(f.intercept, 16.3744012624188, 1e-7);
+    EXPECT_NEAR(f.slope, 0.135982808399293, 1e-8);
+    EXPECT_NEAR(f.deviance, 113631423.009166, 1e-9 * 113631423.009166);
+    EXPECT_NEAR(f.nullDeviance, 132481616.314207, 1e-9 * 132481616.314207);
+    EXPECT_NEAR(f.logLikelihood, -56815768.8507737, 1e-9 * 56815768.8507737);
+}
+
 TEST(Glm, LinkGuardsAndEquation)
 {
     EXPECT_EQ(glmlinkinverse(GlmLink::Logit, 1001), 1);

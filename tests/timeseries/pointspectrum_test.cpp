@@ -260,6 +260,37 @@ TEST(PointSpectrum, SameSpectrumAtAnyOriginAndUnit)
     }
 }
 
+// A peak whose period the scan moved has the phase of the period it moved
+// to, as the grid's periods have theirs: by hand, without the incomplete
+// cycle's weights, the first event plus P atan2(mean sin, mean cos) / 2 pi
+// of the phases 2 pi (t - t1) / P. The events of a 7.3 cycle (slots kept as
+// below) make peaks narrower than a step of the grid (even steps of
+// frequency from 4 over the mean interval to 3 over the span), which the
+// scan moves off it.
+TEST(PointSpectrum, MovedPeaksKeepThePhaseOfTheirPeriod)
+{
+    TarrayD t(1, 0.0);
+    for (int k = 0; k < 200; ++k)
+        if ((7 * k * k + 3 * k) % 13 < 6)
+            t.push_back(100 + 7.3 * k + 0.9 * std::sin(2.3 * k));
+    const int n = int(t.size()) - 1;
+    const double T = t[size_t(n)] - t[1], fastest = 4 * (n - 1) / T, step = (fastest - 3 / T) / (Periods - 1);
+    const Result r = spectrum(t, n, false);
+    int moved = 0;
+    for (int i = 1; i <= Periods; ++i) {
+        const double P = r.periodvec[i];
+        moved += std::fabs(P - 1 / (fastest - (i - 1) * step)) > 1e-9 * P;
+        double sines = 0, cosines = 0;
+        for (int k = 1; k <= n; ++k) {
+            sines += std::sin(2 * std::numbers::pi * (t[size_t(k)] - t[1]) / P) / n;
+            cosines += std::cos(2 * std::numbers::pi * (t[size_t(k)] - t[1]) / P) / n;
+        }
+        const double phase = P * std::atan2(sines, cosines) / (2 * std::numbers::pi) + t[1];
+        EXPECT_NEAR(std::remainder(r.phasevec[i] - phase, P), 0, 1e-9 * P) << i << " of period " << P;
+    }
+    EXPECT_GT(moved, 10);
+}
+
 // The mean interval of 4 events is a third of the span, 2: the periods
 // still run from a quarter of it to the third of the span, ascending.
 TEST(PointSpectrum, FourEventsSpanAQuarterOfTheIntervalToAThirdOfTheSpan)
