@@ -37,6 +37,8 @@ const char *usage =
     "  a step preceded by --no-wait)\n"
     "  --no-wait                   do not wait for the computations the next step starts\n"
     "  --pause MS                  let the program run for MS milliseconds\n"
+    "  --pause-work MS             let the computations run until their own threads have had MS\n"
+    "                              milliseconds of processor time (after --record-polls), or none runs\n"
     "  --close                     close the front dialog as the window manager does and print\n"
     "                              \"== closed in N ms ==\" (N: how long the close took)\n"
     "  --stopped                   once every computation has ended (within --timeout), print\n"
@@ -196,6 +198,23 @@ private:
             const QDeadlineTimer deadline(ms);
             while (!deadline.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        } else if (step == QLatin1String("--pause-work")) {
+            int ms = 0;
+            if (!toInt(take(args), ms) || ms < 0)
+                return fail(QStringLiteral("--pause-work needs a number of milliseconds"));
+            if (!recordingPolls_)
+                return fail(QStringLiteral("--pause-work needs --record-polls before it"));
+            const QDeadlineTimer deadline(timeoutSeconds_ * 1000);
+            while (platform::BackgroundTask::running() > 0 && platform::BackgroundTask::workprocessorms() < ms) {
+                if (deadline.hasExpired()) {
+                    print(QStringLiteral("vurn-drive: the computations had no %1 ms of processor time within %2 s\n")
+                              .arg(ms)
+                              .arg(timeoutSeconds_));
+                    return 3;
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                QThread::msleep(1);
+            }
         } else if (step == QLatin1String("--close")) {
             return closeFront();
         } else if (step == QLatin1String("--record-polls")) {

@@ -252,6 +252,8 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
         return r;
     }
     double rounding = distancecarried(in.index, in.data, r.dist, n, in.m);
+    if (stopped())
+        return r;
     // In units of the largest finite distance before squaring: the squares
     // of distances of 1e200 overflow and of 1e-200 vanish, and nothing below
     // depends on the unit (the bandwidths are searched relative to each row's

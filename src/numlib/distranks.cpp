@@ -68,7 +68,7 @@ double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dis
     for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
         int err = 0;
         distancematrix(index, movedby(data, carried, pattern), again, nrows, ncols, err, true);
-        if (err != 0)
+        if (err != 0 || roundingcancelled())
             return 0;
         for (int i = 2; i <= nrows; ++i)
             for (int j = 1; j < i; ++j)

@@ -72,6 +72,8 @@ double largestmagnitude(const TarrayD &v)
     return largest;
 }
 
+bool roundingcancelled() { return platform::BackgroundTask::cancelled(); }
+
 namespace {
 
 bool present(double x) { return !ismissing(x) && std::isfinite(x); }

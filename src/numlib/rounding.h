@@ -115,12 +115,16 @@ TarrayDD movedby(const TarrayDD &values, const TarrayDD &rounding, unsigned patt
 size_t roundedcount(const TarrayD &rounding);
 size_t roundedcount(const TarrayDD &rounding);
 
+// Whether the task running this has been cancelled: the measures below then
+// stop between patterns (their figure is not used).
+bool roundingcancelled();
+
 template <class Values, class Figure>
 double carriedrounding(const Values &values, const Values &rounding, Figure figure)
 {
     const double base = figure(values);
     double largest = 0;
-    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
+    for (unsigned pattern = 0; pattern < roundingpatterns && !roundingcancelled(); ++pattern) {
         const double change = std::fabs(figure(movedby(values, rounding, pattern)) - base);
         if (std::isfinite(change))
             largest = std::max(largest, change);

@@ -362,6 +362,21 @@ BackgroundTask::PollRecord BackgroundTask::polls()
     return record;
 }
 
+double BackgroundTask::workprocessorms()
+{
+    double sum = 0;
+    for (BackgroundTask *task : alltasks())
+        if (task->state_) {
+            // A task's own thread joins first and leaves last.
+            std::lock_guard<std::mutex> hold(task->state_->spanlock);
+            if (!task->state_->spans.empty()) {
+                const Joined::Span *own = task->state_->spans.front();
+                sum += processorms(own->clock) - own->start;
+            }
+        }
+    return sum;
+}
+
 std::shared_ptr<BackgroundTask::State> BackgroundTask::here()
 {
     return current ? current->shared_from_this() : nullptr;

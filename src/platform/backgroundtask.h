@@ -109,6 +109,11 @@ public:
     // Starts the record afresh (on) or stops recording (off).
     static void recordpolls(bool on);
     static PollRecord polls();
+    // The processor time the running works' own threads have had so far
+    // while polls are recorded (ms, GUI thread only): a close timed by it
+    // comes at the same point of a computation on a loaded machine as on
+    // an idle one.
+    static double workprocessorms();
 
     // Called from inside the task (elsewhere they act at once or do nothing).
     static void message(const QString &text, MsgKind kind = MsgKind::Error);

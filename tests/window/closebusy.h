@@ -45,21 +45,24 @@ inline Stretches stretches(const QString &out)
 // ran 192 ms after a close where its looks had come every 0.75 ms.
 constexpr double StretchesPerStop = 3, UnwindMs = 5;
 
-// Starts the last step of `start` without waiting, lets it run for half a
-// second, closes the front dialog and checks that the work stopped and
+// Starts the last step of `start` without waiting, lets it run until its
+// own thread has had workms of processor time (so that the close comes at
+// the same point of the computation however loaded the machine is: a close
+// timed by the clock came, on a busy machine, before the stretches of the
+// phase in hand had been seen), closes the front dialog and checks that the work stopped and
 // nothing is left: the close returns, the work ends within a minute (a
 // bound for a run that would go to its end, far above what any load makes
 // of a stop; the prompt close is measured in bench/) and within the
 // stretches above, it made at most the progress report of the round in
 // hand after the cancel, and there is no message and no window. The
 // sanitizer build sees any touch of the closed window by the stopped work.
-inline void expectpromptclose(QStringList start)
+inline void expectpromptclose(QStringList start, int workms = 500)
 {
     start.insert(start.size() - 2, QStringLiteral("--no-wait"));
     start.prepend(QStringLiteral("60"));
     start.prepend(QStringLiteral("--timeout"));
     start.prepend(QStringLiteral("--record-polls"));
-    start << "--no-wait" << "--pause" << "500" << "--close" << "--stopped" << "--dump";
+    start << "--no-wait" << "--pause-work" << QString::number(workms) << "--close" << "--stopped" << "--dump";
     const DriveRun run = runDriver(start);
     EXPECT_EQ(run.status, 0) << "the work did not stop within a minute:\n" << run.out.toStdString();
     const Stretches s = stretches(run.out);

@@ -106,6 +106,7 @@ struct LargeRun {
     const char *menu;
     int rows, columns;
     QStringList after; // the steps that start the run, when the menu command does not
+    int workms = 500;  // the work's processor time before the close
 };
 
 class CloseBusyLarge : public testing::TestWithParam<LargeRun> {};
@@ -117,15 +118,19 @@ TEST_P(CloseBusyLarge, StopsAtOnce)
     const QString table = writeColumnsTable(dir.path(), names("c", r.columns), randomrows(r.rows, r.columns + 1));
     expectpromptclose(QStringList{"--open", table, "--select", "1", "1", QString::number(r.columns),
                                   QString::number(r.rows), "--menu", r.menu} +
-                      r.after);
+                          r.after,
+                      r.workms);
 }
 
 const LargeRun largeRuns[] = {
     // The joins of 1,500 rows.
     {"NeighbourJoining", "Multivariate > Clustering > Neighbour joining", 1500, 5, {}},
-    // The spectral start of 1,000 rows (an eigenanalysis of 1,000 x 1,000), then the descent.
+    // The spectral start of 1,000 rows (an eigenanalysis of 1,000 x 1,000), then the descent;
+    // closed while the rounding the distances carry is measured (some 400 ms of the
+    // sanitized build, its looks every 7 ms), well before the eigenanalysis, whose
+    // rotations come in batches of 30 ms.
     {"Umap", "Multivariate > Ordination > Nonlinear (UMAP)", 1000, 5,
-     {"--set", "umapRadio=1", "--click", "recomputeButton"}},
+     {"--set", "umapRadio=1", "--click", "recomputeButton"}, 250},
     // One column of 5,000 values, 9,999 simulated samples for each of three tests.
     {"NormalityTests", "Univariate > Normality tests", 5000, 1, {}},
     // 1,000 outlines of 25 points matched to each other.
