@@ -69,6 +69,9 @@ void buildcorrelationplot(grcontextP grc, const CorrelationMatrices &m, int N, c
                           const CorrPlotOptions &options)
 {
     using namespace corrplot;
+    // A symbol for each cell: grown as it goes, 10,000 of them were moved
+    // some 14 times over.
+    grc->grobjects.reserve(grc->grobjects.size() + size_t(N) * size_t(N) + size_t(N));
     setlabels(grc, N, names);
     grsetscale(grc);
     for (int i = 1; i <= N; ++i)

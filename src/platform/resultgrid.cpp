@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QStyle>
@@ -259,7 +260,7 @@ public:
             return;
         }
         if (!swatch.isValid() && !turned) {
-            QStyledItemDelegate::paint(painter, option, index);
+            painttext(painter, option, index);
             return;
         }
         painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
@@ -286,6 +287,32 @@ public:
     }
 
 private:
+    // A plain cell: its background, then its text in its font and alignment
+    // within the margins the style's item element keeps, cut with an
+    // ellipsis only where it is wider than the cell. Drawn here rather than
+    // by the style, which lays every text out twice: a grid of numbers
+    // repaints hundreds of cells.
+    static void painttext(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
+        QString text = index.data().toString();
+        if (text.isEmpty())
+            return;
+        const QVariant bold = index.data(Qt::FontRole);
+        const QFont font = bold.isValid() ? bold.value<QFont>().resolve(option.font) : option.font;
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+        const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(text) > area.width())
+            text = metrics.elidedText(text, Qt::ElideRight, area.width());
+        painter->save();
+        painter->setFont(font);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(area, int(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>()), text);
+        painter->restore();
+    }
+
     static void paintlink(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
                           const QString &caption)
     {

@@ -180,6 +180,52 @@ TEST(ResultGrid, SwatchesHideTheirTextOnlyOnScreen)
     EXPECT_EQ(image.pixelColor(cell.topLeft()), QColor(Qt::white)); // the inset edge
 }
 
+// The columns of a cell's text that hold dark pixels, as [first, last]
+// relative to the cell; {-1, -1} when none does.
+std::pair<int, int> inkcolumns(ResultGrid &grid, int c, int r)
+{
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(r, c));
+    int first = -1, last = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (image.pixelColor(x, y).lightness() < 128) {
+                if (first < 0)
+                    first = x - cell.left();
+                last = x - cell.left();
+                break;
+            }
+    return {first, last};
+}
+
+// Plain cells show their text on their background in their alignment, a
+// text wider than its cell cut to it.
+TEST(ResultGrid, PlainCellsShowTheirTextAligned)
+{
+    ResultGrid grid;
+    grid.setsize(1, 4);
+    grid.setcolwidth(0, 200);
+    grid.resize(300, 200);
+    grid.setcell(0, 0, "88");
+    grid.setcell(0, 1, "88");
+    grid.setalignment(0, 1, Qt::AlignRight);
+    grid.setcell(0, 2, QString(60, QLatin1Char('8')));
+    grid.setbackground(0, 3, colors::AttributeBackground);
+    const auto [leftfirst, leftlast] = inkcolumns(grid, 0, 0);
+    const auto [rightfirst, rightlast] = inkcolumns(grid, 0, 1);
+    EXPECT_GE(leftfirst, 0) << "no text drawn";
+    EXPECT_LT(leftlast, 50);
+    EXPECT_GT(rightfirst, 150);
+    EXPECT_LT(rightlast, 200);
+    const auto [longfirst, longlast] = inkcolumns(grid, 0, 2);
+    EXPECT_LT(longfirst, 10);
+    EXPECT_LT(longlast, 200) << "the text ran past its cell";
+    EXPECT_GT(longlast, 150);
+    const QImage image = grid.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(grid.visualRect(grid.model()->index(3, 0)).center()),
+              colors::toQColor(colors::AttributeBackground));
+}
+
 // A heading merged across the grid, bold and centred, shows so in the view,
 // survives a growing grid and goes with a new set of cells.
 TEST(ResultGrid, MergedBoldAndAlignedCells)
