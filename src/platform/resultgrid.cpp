@@ -143,16 +143,27 @@ public:
         changed(c, r);
     }
 
-    // Changes between begin and end reach the view as one reset.
+    // Changes between begin and end reach the view at once: as one reset
+    // where the grid's shape changed among them, else as one change of
+    // every cell, so that the view keeps its scroll bars and sections and
+    // repaints only the cells.
+    enum class Ended { No, Reset, Refilled };
     void begin()
     {
         if (updates_++ == 0)
-            beginResetModel();
+            reshaped_ = false;
     }
-    void end()
+    Ended end()
     {
-        if (updates_ > 0 && --updates_ == 0)
+        if (updates_ == 0 || --updates_ > 0)
+            return Ended::No;
+        if (reshaped_) {
             endResetModel();
+            return Ended::Reset;
+        }
+        if (rows() > 0 && cols() > 0)
+            emit dataChanged(index(0, 0), index(rows() - 1, cols() - 1));
+        return Ended::Refilled;
     }
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows(); }
@@ -206,11 +217,19 @@ private:
         cached_ = false;
     }
     size_t slot(int c, int r) const { return size_t(c) * size_t(cells_.rowCount()) + size_t(r); }
+    // A change of the grid's shape; within begin and end the reset begins
+    // before the first such change and ends with the batch.
     template <class F> void reset(F change)
     {
-        begin();
+        if (updates_ > 0) {
+            if (!std::exchange(reshaped_, true))
+                beginResetModel();
+            change();
+            return;
+        }
+        beginResetModel();
         change();
-        end();
+        endResetModel();
     }
     void changed(int c, int r)
     {
@@ -226,6 +245,7 @@ private:
     std::vector<TAlphaColor> backgrounds_, swatches_;
     std::map<std::pair<int, int>, Format> formats_;
     int updates_ = 0;
+    bool reshaped_ = false;
 };
 
 namespace {
@@ -513,7 +533,14 @@ const CellStore &ResultGrid::cells() const { return model_->cells(); }
 void ResultGrid::beginupdate() { model_->begin(); }
 void ResultGrid::endupdate()
 {
-    model_->end();
+    if (model_->end() == ResultGridModel::Ended::Refilled) {
+        // As after a reset: no row stays selected, and the columns fit the
+        // new texts from their own widths.
+        if (selectionModel())
+            selectionModel()->clearSelection();
+        fitfromleast_ = true;
+        fitlater();
+    }
     applyspans();
 }
 
@@ -588,8 +615,15 @@ void ResultGrid::fitcolumns()
     const TextMeasure &m = measure();
     const CellStore &cells = model_->cells();
     const bool formats = model_->hasformats();
+    // After a refill a column starts from its least width (setcolwidth, or
+    // the default), as after a reset, and may narrow.
+    const bool fromleast = std::exchange(fitfromleast_, false);
+    const QSize hint = fromleast ? sizeHint() : QSize();
     for (int c = 0; c < cells.colCount(); ++c) {
-        int widest = columnWidth(c);
+        const int least = size_t(c) < colwidths_.size() && colwidths_[size_t(c)] > 0
+                              ? colwidths_[size_t(c)]
+                              : horizontalHeader()->defaultSectionSize();
+        int widest = fromleast ? least : columnWidth(c);
         for (int r = 0; r < cells.rowCount(); ++r) {
             const std::string_view text = cells.view(c, r);
             if (text.empty() || (turnedheight_ > 0 && r == 0) || model_->swatch(c, r) != 0 ||
@@ -599,9 +633,13 @@ void ResultGrid::fitcolumns()
             if (!f.link)
                 widest = std::max(widest, std::min(Widest, m.margin + (f.bold ? m.bold : m.plain)(text)));
         }
-        if (widest > columnWidth(c))
+        if (widest > columnWidth(c) || (fromleast && widest != columnWidth(c)))
             setColumnWidth(c, widest);
     }
+    // The window may grow to show wider columns; a layout pass for a hint
+    // that stayed (a table wider than is shown) would repaint it whole.
+    if (fromleast && sizeHint() != hint)
+        updateGeometry();
 }
 
 QString linktext(const QString &target, const QString &caption)

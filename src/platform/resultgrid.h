@@ -10,7 +10,8 @@
 // from the width setcolwidth gives it where that is set.
 //
 // A window that fills many cells does so between beginupdate and endupdate,
-// so the grid repaints once.
+// so the grid repaints once; where the grid keeps its size (new results of
+// an option) the view stays where it was scrolled.
 
 #include "platform/cellstore.h"
 #include "platform/colors.h"
@@ -117,6 +118,7 @@ private:
     std::map<std::pair<int, int>, int> spans_; // (c, r) -> columns
     mutable std::shared_ptr<TextMeasure> measure_;
     bool fitpending_ = false;
+    bool fitfromleast_ = false; // the pending fit follows a refill
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -107,6 +108,50 @@ TEST(ResultGrid, AnUpdateReachesTheViewOnce)
     EXPECT_EQ(grid.model()->index(15, 1).data().toString(), "15");
     grid.setcell(1, 0, "one");
     EXPECT_EQ(changes, 1) << "outside an update every change is shown";
+}
+
+// New results in a grid of the same shape (an option switched) reach the
+// view as one change of the cells: the view stays where it was scrolled and
+// repaints only the cells, while the columns fit the new texts as after a
+// reset (narrower again, down to a width of their own) and no row stays
+// selected.
+TEST(ResultGrid, ARefillOfTheSameShapeKeepsTheViewAndFitsTheColumns)
+{
+    ResultGrid grid;
+    grid.setrowselection();
+    grid.resize(300, 200);
+    grid.show();
+    const auto fill = [&](const QString &text) {
+        grid.beginupdate();
+        grid.setsize(3, 100);
+        for (int r = 0; r < 100; ++r) {
+            grid.setcell(1, r, text);
+            grid.setcell(2, r, text);
+        }
+        grid.endupdate();
+        QCoreApplication::processEvents();
+    };
+    grid.setcolwidth(2, 70);
+    fill(QStringLiteral("-1.2345678901234E+300 and more"));
+    ASSERT_GT(grid.columnWidth(1), 100);
+    ASSERT_GT(grid.columnWidth(2), 70);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum() / 2);
+    const int scrolled = grid.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    grid.selectrow(50);
+    ASSERT_EQ(grid.selectedrow(), 50);
+
+    int resets = 0, changes = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    fill(QStringLiteral("0.5"));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(grid.selectedrow(), -1);
+    EXPECT_EQ(grid.columnWidth(1), 100) << "the default width again";
+    EXPECT_EQ(grid.columnWidth(2), 70) << "the column's own width again";
+    EXPECT_EQ(grid.model()->index(99, 2).data().toString(), "0.5");
 }
 
 // The width Qt's own delegate asks for to show the cell's text whole.
