@@ -16,12 +16,9 @@ using numtest::vec;
 
 namespace {
 
-// Eight rows of three untied columns a, b, c.
-TarrayDD threeColumns()
+// Eight rows of the columns a, b, c.
+TarrayDD eightRows(const double (&a)[8], const double (&b)[8], const double (&c)[8])
 {
-    const double a[] = {2.1, 3.4, 1.9, 5.6, 4.2, 3.3, 6.1, 2.8};
-    const double b[] = {1.0, 2.2, 1.5, 4.1, 2.9, 3.5, 5.2, 1.1};
-    const double c[] = {7.3, 6.1, 8.0, 3.2, 5.5, 4.9, 2.5, 6.8};
     TarrayDD m(9, 4);
     for (int k = 1; k <= 8; ++k) {
         m[k][1] = a[k - 1];
@@ -29,6 +26,15 @@ TarrayDD threeColumns()
         m[k][3] = c[k - 1];
     }
     return m;
+}
+
+// Eight rows of three untied columns a, b, c.
+TarrayDD threeColumns()
+{
+    const double a[] = {2.1, 3.4, 1.9, 5.6, 4.2, 3.3, 6.1, 2.8};
+    const double b[] = {1.0, 2.2, 1.5, 4.1, 2.9, 3.5, 5.2, 1.1};
+    const double c[] = {7.3, 6.1, 8.0, 3.2, 5.5, 4.9, 2.5, 6.8};
+    return eightRows(a, b, c);
 }
 
 CorrelationMatrices run(const TarrayDD &data, CorrStatistic statistic, bool permutation = false)
@@ -380,13 +386,7 @@ TEST(Correlation, PhiOfValuesFarFromZeroAgainstExactLogarithms)
     const double x[] = {1000000.013, 1000000.021, 999999.987, 1000000.004, 999999.995, 1000000.030, 999999.979, 1000000.011};
     const double y[] = {2000000.031, 2000000.037, 1999999.969, 2000000.012, 1999999.983, 2000000.066, 1999999.950, 2000000.018};
     const double twice[] = {2000000.026, 2000000.042, 1999999.974, 2000000.008, 1999999.990, 2000000.060, 1999999.958, 2000000.022};
-    TarrayDD data(9, 4);
-    for (int k = 1; k <= 8; ++k) {
-        data[k][1] = y[k - 1];
-        data[k][2] = x[k - 1];
-        data[k][3] = twice[k - 1];
-    }
-    const CorrelationMatrices m = run(data, CorrStatistic::Phi);
+    const CorrelationMatrices m = run(eightRows(y, x, twice), CorrStatistic::Phi);
     EXPECT_NEAR(m.rvals[2][1], 0.027797790608871657, 1e-6 * 0.0278);
     EXPECT_NEAR(m.pvals[2][1], 0.05681115389047653, 1e-6 * 0.0568);
     EXPECT_EQ(m.rvals[3][2], 0);

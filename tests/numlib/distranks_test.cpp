@@ -5,6 +5,25 @@
 
 namespace distranks_test {
 
+// The lower triangle of d[1..n], pair by pair, equals the ranks given.
+void expectranks(const TarrayDD &d, int n, const double *ranks)
+{
+    int l = 0;
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j)
+            EXPECT_EQ(d[i][j], ranks[l++]) << "pair " << l;
+}
+
+// The distances of the rows of data under index, which must be defined.
+TarrayDD distancesof(simindex index, const TarrayDD &data, int n, int m)
+{
+    TarrayDD d;
+    int err = 0;
+    distancematrix(index, distancesource(index, data, n, m), d, n, m, err, true);
+    EXPECT_EQ(err, 0);
+    return d;
+}
+
 TEST(DistanceRanks, LowerTriangleRankedTiesAveraged)
 {
     // Lower triangle 0.5, 0.2, 0.5 in pair order; the upper triangle differs.
@@ -20,10 +39,7 @@ TEST(DistanceRanks, LowerTriangleRankedTiesAveraged)
     TarrayDD e = rowsof({{0, 0, 0, 0}, {3, 0, 0, 0}, {1, 3, 0, 0}, {2, 1, 5, 0}});
     rankdistances(e, 4);
     const double expected[] = {4.5, 1.5, 4.5, 3, 1.5, 6};
-    int l = 0;
-    for (int i = 2; i <= 4; ++i)
-        for (int j = 1; j < i; ++j)
-            EXPECT_EQ(e[i][j], expected[l++]);
+    expectranks(e, 4, expected);
 
     TarrayDD one = rowsof({{7}});
     rankdistances(one, 1);
@@ -52,15 +68,9 @@ TEST(DistanceRanks, TiesAsMeasuredAtAnyOffset)
                     data[i][1] = t.x[i - 1] + offset;
                     data[i][2] = 7 + offset;
                 }
-                TarrayDD d;
-                int err = 0;
-                distancematrix(index, distancesource(index, data, 4, 2), d, 4, 2, err, true);
-                ASSERT_EQ(err, 0);
+                TarrayDD d = distancesof(index, data, 4, 2);
                 rankdistances(d, 4, distancerounding(index, data, d, 4, 2));
-                int l = 0;
-                for (int i = 2; i <= 4; ++i)
-                    for (int j = 1; j < i; ++j)
-                        EXPECT_EQ(d[i][j], t.ranks[l++]) << "pair " << l;
+                expectranks(d, 4, t.ranks);
             }
     // Random draws and presence do not follow the values' last digits.
     const TarrayDD presence = rowsof({{1, 0, 1}, {0, 1, 1}, {1, 1, 0}});
@@ -84,15 +94,9 @@ TEST(DistanceRanks, RowsAlikeUnderCosineTieWhenEveryDistanceIsSmall)
     const double ranks[] = {2.5, 2.5, 2.5, 7.5, 7.5, 7.5, 14, 14, 14, 11.5, 7.5, 7.5, 7.5, 2.5, 11.5};
     for (simindex index : {simindex::cosine, simindex::chord}) {
         SCOPED_TRACE(simindexname(index).toStdString());
-        TarrayDD d;
-        int err = 0;
-        distancematrix(index, distancesource(index, data, 6, 2), d, 6, 2, err, true);
-        ASSERT_EQ(err, 0);
+        TarrayDD d = distancesof(index, data, 6, 2);
         rankdistances(d, 6, distancecarried(index, data, d, 6, 2));
-        int l = 0;
-        for (int i = 2; i <= 6; ++i)
-            for (int j = 1; j < i; ++j)
-                EXPECT_EQ(d[i][j], ranks[l++]) << "pair " << l;
+        expectranks(d, 6, ranks);
     }
 }
 
