@@ -5,16 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-# Line tables only (-g1): a sanitizer report still names file and line, and
-# the build takes a quarter less time than with full debug information. Each
-# library and test program compiles as one unity batch: a cold build takes a
-# third less processor time than in batches of eight. clang builds it in
-# half the processor time of GCC (named here, so that a build-test/ made
-# with another compiler is configured afresh).
-cmake -S . -B build-test "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVURN_SANITIZE=ON -DVURN_TESTS=ON -DVURN_UNITY_BATCH=0
+./scripts/configure-test.sh
 cmake --build build-test --parallel
 
 export QT_QPA_PLATFORM=offscreen
@@ -39,14 +30,11 @@ if [ -n "$(find "$reports" -type f -size +0)" ]; then
 fi
 [ "$status" -eq 0 ] || exit "$status"
 
-# libFuzzer: every reader's fuzz target, built with clang in build-fuzz/ into
-# the one program vurn-fuzz and run for 10 seconds each from its seed corpus
-# (new inputs stay in build-fuzz/), as many targets at once as there are
-# cores; a target's log is shown when it finds a fault. One input counts as
-# hanging after a minute, a bound no load reaches with a reader that works.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DVURN_FUZZ=ON -DVURN_TESTS=OFF -DVURN_UNITY_BATCH=0
-cmake --build build-fuzz --parallel --target vurn-fuzz
+# libFuzzer: every reader's fuzz target, built above into the one program
+# build-test/tests/fuzz/vurn-fuzz and run for 10 seconds each from its seed
+# corpus (new inputs stay in build-fuzz/), as many targets at once as there
+# are cores; a target's log is shown when it finds a fault. One input counts
+# as hanging after a minute, a bound no load reaches with a reader that works.
 mkdir -p build-fuzz/artifacts build-fuzz/logs
 fuzz_target() {
   local stem=$1 work log len
@@ -57,7 +45,7 @@ fuzz_target() {
   log=build-fuzz/logs/$stem.log
   mkdir -p "$work"
   echo "Fuzzing $stem for 10 s"
-  if ! VURN_FUZZ_TARGET=$stem build-fuzz/tests/fuzz/vurn-fuzz -max_total_time=10 -max_len="$len" -rss_limit_mb=2048 \
+  if ! VURN_FUZZ_TARGET=$stem build-test/tests/fuzz/vurn-fuzz -max_total_time=10 -max_len="$len" -rss_limit_mb=2048 \
     -timeout=60 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/"$stem"- "$work" tests/fuzz/corpus/"$stem" \
     >"$log" 2>&1; then
     cat "$log"

@@ -14,11 +14,8 @@ minutes=${1:?usage: scripts/fuzz.sh MINUTES [STEM...]}
 shift
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DVURN_FUZZ=ON -DVURN_TESTS=OFF >/dev/null
-cmake --build build-fuzz --parallel "$jobs" --target vurn-fuzz >/dev/null
+./scripts/configure-test.sh >/dev/null
+cmake --build build-test --parallel "$jobs" --target vurn-fuzz >/dev/null
 mkdir -p build-fuzz/artifacts build-fuzz/logs build-fuzz/found
 
 # Executions of one libFuzzer run from its log: the final statistics, or the
@@ -40,7 +37,7 @@ max_len() {
 
 fuzz_for() {
   local stem=$1 seconds=$2 found log stamp left started execs=0 len
-  local fuzzer=build-fuzz/tests/fuzz/vurn-fuzz
+  local fuzzer=build-test/tests/fuzz/vurn-fuzz
   len=$(max_len tests/fuzz/corpus/"$stem")
   found=build-fuzz/found/$stem
   log=build-fuzz/logs/$stem.long.log

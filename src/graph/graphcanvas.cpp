@@ -4,11 +4,13 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPen>
 #include <QVector>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace {
@@ -24,6 +26,21 @@ QVector<qreal> dashPattern(TStrokeDash dash)
     case TStrokeDash::Custom: break;
     }
     return {};
+}
+
+// The family a graph's texts are drawn in: the one asked for where the system
+// has it. Whether it does is asked of fontconfig once per family: the
+// question takes longer than drawing the label that sets the font, and a
+// graph sets it for every label.
+QString drawnFamily(const QString &family)
+{
+    static std::mutex lock;
+    static QHash<QString, bool> known;
+    const std::lock_guard guard(lock);
+    auto found = known.find(family);
+    if (found == known.end())
+        found = known.insert(family, QFontDatabase::hasFamily(family));
+    return *found ? family : QStringLiteral("DejaVu Sans");
 }
 
 } // namespace
@@ -42,7 +59,7 @@ TCanvas::~TCanvas() { layWaiting(); }
 
 void TCanvas::setFont(const QString &family, double size)
 {
-    font_ = QFont(QFontDatabase::hasFamily(family) ? family : QStringLiteral("DejaVu Sans"));
+    font_ = QFont(drawnFamily(family));
     // Sizes are pixels of the bitmap, whatever resolution it claims.
     const int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 72;
     font_.setPointSizeF(size > 0 ? size * 72.0 / (dpi > 0 ? dpi : 72) : 1);
