@@ -101,6 +101,13 @@ TgraphprefForm::TgraphprefForm(QWidget *owner) : GraphSettingsWindow(owner)
 {
     setObjectName(QStringLiteral("graphprefForm"));
     setWindowTitle(QStringLiteral("Graph preferences"));
+}
+
+void TgraphprefForm::build()
+{
+    if (built_)
+        return;
+    built_ = true;
     auto *grid = new QGridLayout(this);
     buildAppearance(grid);
     buildViewportAndAxes(grid);
@@ -111,6 +118,15 @@ TgraphprefForm::TgraphprefForm(QWidget *owner) : GraphSettingsWindow(owner)
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
     resize(577, 495);
+    if (mygrc)
+        showviewport(*mygrc);
+}
+
+void TgraphprefForm::setVisible(bool visible)
+{
+    if (visible)
+        build();
+    GraphSettingsWindow::setVisible(visible);
 }
 
 void TgraphprefForm::buildAppearance(QGridLayout *grid)
@@ -326,6 +342,7 @@ void TgraphprefForm::connectControls()
 
 void TgraphprefForm::init()
 {
+    build();
     const grcontext &g = *mygrc;
     const ControlsBlocker blocked(this);
     gridCheck->setChecked(g.grid);
@@ -358,6 +375,9 @@ void TgraphprefForm::init()
 
 void TgraphprefForm::showviewport(const grcontext &grc)
 {
+    // Controls not made yet are filled when they are.
+    if (!built_)
+        return;
     const std::pair<QLineEdit *, double> edits[] = {
         {xstartEdit, grc.xscalestart}, {xendEdit, grc.xscaleend}, {ystartEdit, grc.yscalestart}, {yendEdit, grc.yscaleend}};
     for (const auto &[edit, value] : edits) {

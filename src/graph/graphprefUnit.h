@@ -1,6 +1,9 @@
 #pragma once
 // The settings window of a graph ("Graph preferences"). Every graph made by
 // grinit has its own, owned by the graph's dialog and freed with the graph.
+// Its controls are made when it is first loaded (init) or shown: most
+// graphs are never set, and the font list alone took longer to make than
+// the graph's drawing.
 // Each control writes one field of the graph (mygrc) and draws it again at
 // once; the Export group saves the graph as SVG, PDF or a raster image, its
 // confidence ellipses as text, or puts a copy in the graphics basket.
@@ -33,6 +36,7 @@ public:
 
     // Loads the graph's settings into the controls without drawing.
     void init();
+    void setVisible(bool visible) override;
     void showviewport(const grcontext &grc) override;
     // The driver's export of the graph this window edits.
     bool exportGraph(const QString &fileName) override;
@@ -51,24 +55,24 @@ public:
 
     grcontextP mygrc = nullptr;
 
-    QCheckBox *colorsCheck, *thickCheck, *filledregionsCheck, *frameCheck, *pointCheck;
-    QFontComboBox *FontNamePicker1;
-    QComboBox *FontSizePicker1;
-    QDoubleSpinBox *symbolsizeSpin;
-    QSpinBox *rotationSpin, *ellipseSpin;
-    QLineEdit *xstartEdit, *xendEdit, *ystartEdit, *yendEdit;
-    QPushButton *equalButton;
-    QCheckBox *axesCheck, *centerAxCheck, *gridCheck, *logxCheck, *logyCheck;
-    QSpinBox *xtickSpinBox, *ytickSpinBox;
-    QLineEdit *xlabelEdit, *ylabelEdit;
-    QSpinBox *widthNumberBox, *heightNumberBox;
-    QComboBox *colorCombo;
-    QLineEdit *colorminEdit, *colormaxEdit;
-    QComboBox *schemeCombo;
-    QPushButton *expImageButton;
-    QComboBox *ComboBox1;
-    QPushButton *basketButton, *expEllipsButton;
-    QToolButton *closeButton;
+    QCheckBox *colorsCheck = nullptr, *thickCheck = nullptr, *filledregionsCheck = nullptr, *frameCheck = nullptr, *pointCheck = nullptr;
+    QFontComboBox *FontNamePicker1 = nullptr;
+    QComboBox *FontSizePicker1 = nullptr;
+    QDoubleSpinBox *symbolsizeSpin = nullptr;
+    QSpinBox *rotationSpin = nullptr, *ellipseSpin = nullptr;
+    QLineEdit *xstartEdit = nullptr, *xendEdit = nullptr, *ystartEdit = nullptr, *yendEdit = nullptr;
+    QPushButton *equalButton = nullptr;
+    QCheckBox *axesCheck = nullptr, *centerAxCheck = nullptr, *gridCheck = nullptr, *logxCheck = nullptr, *logyCheck = nullptr;
+    QSpinBox *xtickSpinBox = nullptr, *ytickSpinBox = nullptr;
+    QLineEdit *xlabelEdit = nullptr, *ylabelEdit = nullptr;
+    QSpinBox *widthNumberBox = nullptr, *heightNumberBox = nullptr;
+    QComboBox *colorCombo = nullptr;
+    QLineEdit *colorminEdit = nullptr, *colormaxEdit = nullptr;
+    QComboBox *schemeCombo = nullptr;
+    QPushButton *expImageButton = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *basketButton = nullptr, *expEllipsButton = nullptr;
+    QToolButton *closeButton = nullptr;
 
 private:
     // Draws the graph into its bitmap and repaints the dialog's paint box.
@@ -77,11 +81,15 @@ private:
     // The dialog's window is resized so that its paint box gets this size.
     void resizepaintbox(int width, int height);
     QSize paintboxsize() const;
+    // Makes the controls, once.
+    void build();
     void buildAppearance(class QGridLayout *grid);
     void buildViewportAndAxes(QGridLayout *grid);
     void buildSizeAndColours(QGridLayout *grid);
     void buildExport(QGridLayout *grid);
     void connectControls();
+
+    bool built_ = false;
 };
 
 // From now on every graph made by grinit gets its own settings window. The
