@@ -4,6 +4,7 @@
 
 #include "graph/graphcanvas.h"
 
+#include <QFontDatabase>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -35,6 +36,28 @@ int darkPixels(const QImage &image, int x0, int y0, int x1, int y1)
 }
 
 } // namespace
+
+// A family the system lacks draws in DejaVu Sans; one it has draws in
+// itself, also when it is asked for after a family that was missing (each
+// family's answer is its own, however often it is asked).
+TEST(GraphTexts, TextsAreDrawnInTheFamilyAskedForWhereTheSystemHasIt)
+{
+    const auto widthIn = [](const QString &family) {
+        QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+        TCanvas canvas(scratch);
+        canvas.setFont(family, 11);
+        return canvas.textWidth(QStringLiteral("Width of 0123 in iii"));
+    };
+    const double missing = widthIn(QStringLiteral("No Such Family Here"));
+    // fonts-dejavu-core, which the set-up installs, has a monospaced family.
+    ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Mono")));
+    const double mono = widthIn(QStringLiteral("DejaVu Sans Mono"));
+    const double fallback = widthIn(QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(missing, fallback);
+    EXPECT_NE(mono, fallback);
+    EXPECT_EQ(widthIn(QStringLiteral("No Such Family Here")), fallback);
+    EXPECT_EQ(widthIn(QStringLiteral("DejaVu Sans Mono")), mono);
+}
 
 TEST(GraphTexts, HorizontalTextsInTheDocuments)
 {
